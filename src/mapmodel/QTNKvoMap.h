@@ -1,0 +1,109 @@
+#pragma once
+// The game map object: one KVO map laid out as the WRL file lays it out, the
+// per-cell byte grid, and the WRL reader and writer.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mapmodel/QKvoGTypes.h"
+#include "platform/Bitmap.h"
+#include "platform/Streams.h"
+
+struct TKvoMap {
+  std::array<uint8_t, 5> Header{};  // W R L (or W R X), 1, 0
+  uint16_t Width = 0;               // as stored in the file
+  uint16_t Height = 0;
+  std::array<uint8_t, kMapCells> Minimap{};  // row by row, 112 a row
+  std::array<uint16_t, kMapCells> Cells{};   // cell (x, y) at y * 112 + x
+  // Authoritative: Sprites and PassTable may be longer, never shorter.
+  uint16_t SpriteCount = 0;
+  std::vector<TSpriteTile> Sprites;
+  TPalette Palette{};
+  TPalette ShadePalette{};
+  std::vector<uint8_t> PassTable;
+  std::vector<std::array<uint8_t, 256>> SimilarColors;  // [256][256] once prepared
+  std::vector<int32_t> ColorCounts;                     // [256] once counted
+  std::vector<uint8_t> RedRemap, PaleRemap, BlueRemap;  // [256] once prepared
+  uint8_t Loaded = 0;
+  uint8_t ShadingReady = 0;
+  uint8_t Busy = 0;
+  std::string FileName;                    // without folder
+  std::shared_ptr<TBitmap8> MinimapCache;  // cached minimap picture
+  uint16_t ViewWidth = 0;                  // Width capped at 112
+  uint16_t ViewHeight = 0;
+
+  uint16_t& Cell(int x, int y) { return Cells[static_cast<size_t>(y) * kMapSize + x]; }
+  uint16_t Cell(int x, int y) const { return Cells[static_cast<size_t>(y) * kMapSize + x]; }
+};
+
+using PKvoMap = std::shared_ptr<TKvoMap>;
+
+// Points where the program plugs its shared objects into the map code. Each
+// is optional; the core calls it when set.
+struct TKvoMapHooks {
+  // NewKvoMap(true): replace the shared sprite generator with a new one.
+  std::function<void()> NewSharedSpriteGenerator;
+  // A WRL was loaded: the shared sprite generator takes its palette.
+  std::function<void(const TPalette&)> PaletteLoaded;
+  // A WRL load began: drop the map view's cached sprite sheet.
+  std::function<void()> DropSpriteSheetCache;
+};
+TKvoMapHooks& KvoMapHooks();
+
+// A new, empty, not loaded map; withGenerator also installs a new shared
+// sprite generator through the hooks.
+PKvoMap NewKvoMap(bool withGenerator);
+
+// 3 when the map is not Loaded or the cell's index is not below SpriteCount.
+uint8_t CellPass(const TKvoMap& gm, int x, int y);
+// Appends a copy of tile (and its Pass to PassTable); returns its index.
+int32_t AddSprite(TKvoMap& gm, const TSpriteTile& tile);
+// Every cell inside ViewWidth x ViewHeight that holds from is set to to.
+void ReplaceTileIndex(TKvoMap& gm, uint16_t from, uint16_t to);
+// Moves the last sprite into slot index and renumbers its cells; an index not
+// below SpriteCount is ignored.
+void DeleteSprite(TKvoMap& gm, uint16_t index);
+
+// Per-cell byte grid, indexed [x][y]. For the pass overlay a cell holds the
+// shade variant: 0 none, 1 pale, 2 red, 3 blue.
+struct TMapGrid {
+  std::vector<std::vector<uint8_t>> Cells;
+  int Width() const { return static_cast<int>(Cells.size()); }
+  int Height() const { return Cells.empty() ? 0 : static_cast<int>(Cells[0].size()); }
+};
+std::unique_ptr<TMapGrid> NewMapGrid(int32_t w, int32_t h);
+
+// ---- WRL files ----
+
+inline constexpr size_t kWrlFixedBytes = 38411;  // the image is 38,411 + 4097 * N bytes
+inline constexpr size_t kWrlSpritesOffset = 37643;
+inline constexpr size_t WrlImageSize(size_t spriteCount) { return kWrlFixedBytes + 4097 * spriteCount; }
+// The layout a map with smaller grids is written in (Width x Height sections).
+inline constexpr size_t WrlSizedImageSize(size_t w, size_t h, size_t n) { return 779 + 3 * w * h + 4097 * n; }
+
+// 0 a game map (or a missing or short file), 1 a WRX file that begins with a
+// game-map image, 2 a WRX file without one.
+uint8_t ProbeMapFile(const std::string& dir, const std::string& name);
+
+// Reads dir + name into gm. The file is parsed into a fresh map first: on any
+// failure gm is left exactly as it was and the message says what is wrong;
+// "" on success. Reads both the 112 x 112 layout and the layout whose
+// sections are sized by the stored width and height.
+std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name);
+// The same from bytes in memory; name becomes FileName.
+std::string LoadWRLFromBytes(TKvoMap& gm, std::span<const uint8_t> bytes, const std::string& name);
+
+// The WRL image of gm (Header updated to W R L or W R X, PassTable grown to
+// SpriteCount). Pass bytes come from the sprite records.
+std::vector<uint8_t> MakeWrlImage(TKvoMap& gm, bool asWRX);
+
+// Writes gm as a WRL image. With stream the image is appended to it and no
+// file is written; else it goes to dir + name + ".wrl" (name empty: FileName
+// without extension) through an atomic replace. Returns "" or the failure;
+// *length receives the image length.
+std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
+                    bool asWRX, int32_t* length = nullptr);

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "mapmodel/QTNKvoMap.h"
+#include "platform/FileUtils.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool SameMap(const TKvoMap& a, const TKvoMap& b) {
+  if (a.Width != b.Width || a.Height != b.Height || a.SpriteCount != b.SpriteCount) return false;
+  if (a.Minimap != b.Minimap || a.Cells != b.Cells || a.Palette != b.Palette) return false;
+  for (size_t i = 0; i < a.SpriteCount; ++i)
+    if (!SpritesEqual(a.Sprites[i], b.Sprites[i]) || a.PassTable[i] != b.PassTable[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(WrlFile, ImageSizeAndRoundTripAreByteExact) {
+  for (int n : {0, 1, 7, 300}) {
+    TTempDir dir;
+    TKvoMap m = MakeTestMap(n, static_cast<uint32_t>(n + 1));
+    int32_t length = 0;
+    ASSERT_EQ(SaveWRL(m, dir.Path(), "a", nullptr, false, &length), "");
+    auto first = ReadBytes(dir.File("a.wrl"));
+    EXPECT_EQ(first.size(), 38411u + 4097u * n);
+    EXPECT_EQ(length, static_cast<int32_t>(first.size()));
+
+    TKvoMap back;
+    ASSERT_EQ(LoadWRL(back, dir.Path(), "a.wrl"), "");
+    EXPECT_TRUE(back.Loaded);
+    EXPECT_EQ(back.FileName, "a.wrl");
+    EXPECT_EQ(back.Sprites.size(), static_cast<size_t>(n));
+    EXPECT_TRUE(SameMap(m, back));
+    ASSERT_EQ(SaveWRL(back, dir.Path(), "", nullptr, false), "");  // empty name: FileName without extension
+    EXPECT_EQ(ReadBytes(dir.File("a.wrl")), first);
+  }
+}
+
+TEST(WrlFile, KnownOffsets) {
+  TKvoMap m = MakeTestMap(2);
+  m.Width = 0x1234;
+  m.Cell(3, 1) = 0xBEEF;
+  m.Palette[5] = MakeRGBQuad(10, 20, 30);
+  m.Sprites[1].Pixels[0][0] = 0x77;
+  m.Sprites[1].Pass = 3;
+  m.PassTable[1] = 0;  // pass bytes come from the sprite records
+  auto img = MakeWrlImage(m, false);
+  EXPECT_EQ(std::memcmp(img.data(), "WRL\1\0", 5), 0);
+  EXPECT_EQ(GetU16(&img[5]), 0x1234);
+  EXPECT_EQ(GetU16(&img[12553 + 2 * (112 + 3)]), 0xBEEF);
+  EXPECT_EQ(GetU16(&img[37641]), 2);
+  EXPECT_EQ(img[37643 + 4096], 0x77);
+  size_t pal = 37643 + 2 * 4096;
+  EXPECT_EQ(img[pal + 15], 10);
+  EXPECT_EQ(img[pal + 16], 20);
+  EXPECT_EQ(img[pal + 17], 30);
+  EXPECT_EQ(img[pal + 768 + 1], 3);
+}
+
+TEST(WrlFile, WrxHeaderAndPaletteReservedByte) {
+  TTempDir dir;
+  TKvoMap m = MakeTestMap(3);
+  for (auto& q : m.Palette) q.Reserved = 99;
+  ASSERT_EQ(SaveWRL(m, dir.Path(), "x", nullptr, true), "");
+  EXPECT_EQ(m.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
+  TKvoMap back;
+  ASSERT_EQ(LoadWRL(back, dir.Path(), "x.wrl"), "");
+  EXPECT_EQ(back.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
+  for (auto& q : back.Palette) EXPECT_EQ(q.Reserved, 0);
+  for (size_t i = 0; i < 256; ++i) {
+    EXPECT_EQ(back.Palette[i].Red, m.Palette[i].Red);
+    EXPECT_EQ(back.Palette[i].Blue, m.Palette[i].Blue);
+  }
+  EXPECT_EQ(ProbeMapFile(dir.Path(), "x.wrl"), 1);
+}
+
+TEST(WrlFile, StoredSizesSetWorkingSize) {
+  struct Case { uint16_t w, h, vw, vh; } cases[] = {{64, 112, 64, 112}, {200, 113, 112, 112}, {112, 112, 112, 112}};
+  for (const auto& c : cases) {
+    TKvoMap m = MakeTestMap(1);
+    m.Width = c.w;
+    m.Height = c.h;
+    auto img = MakeWrlImage(m, false);
+    TKvoMap back;
+    ASSERT_EQ(LoadWRLFromBytes(back, img, "m.wrl"), "");
+    EXPECT_EQ(back.ViewWidth, c.vw);
+    EXPECT_EQ(back.ViewHeight, c.vh);
+    EXPECT_EQ(back.Cells, m.Cells);  // still the whole 112 x 112 grid
+  }
+}
+
+TEST(WrlFile, ProbeMapFile) {
+  TTempDir dir;
+  struct Case { std::vector<uint8_t> bytes; uint8_t kind; } cases[] = {
+      {{'W', 'R', 'L', 1, 0}, 0}, {{'W', 'R', 'X', 1, 0}, 1}, {{'W', 'R', 'X', 0, 0}, 2},
+      {{'W', 'R', 'X', 0}, 0},    {{}, 0},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string name = "p" + std::to_string(i++);
+    WriteBytes(dir.File(name), c.bytes);
+    EXPECT_EQ(ProbeMapFile(dir.Path(), name), c.kind) << name;
+  }
+  EXPECT_EQ(ProbeMapFile(dir.Path(), "missing"), 0);
+}
+
+TEST(WrlFile, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
+  TKvoMap good = MakeTestMap(5, 42);
+  auto img = MakeWrlImage(good, false);
+  std::vector<std::vector<uint8_t>> bad = {
+      {},
+      {'W', 'R', 'L'},
+      std::vector<uint8_t>(img.begin(), img.begin() + 38410),  // the fixed part minus one byte
+      std::vector<uint8_t>(img.begin(), img.end() - 1),        // one pass byte short
+  };
+  auto wrongCount = img;
+  PutU16(&wrongCount[37641], 6);  // states one sprite more than the file holds
+  bad.push_back(wrongCount);
+  std::vector<uint8_t> garbage(50000, 0xFF);
+  bad.push_back(garbage);
+
+  for (size_t i = 0; i < bad.size(); ++i) {
+    TKvoMap held = MakeTestMap(2, 7);
+    TKvoMap before = held;
+    std::string err = LoadWRLFromBytes(held, bad[i], "bad.wrl");
+    EXPECT_FALSE(err.empty()) << i;
+    EXPECT_TRUE(SameMap(held, before)) << i;
+    EXPECT_TRUE(held.Loaded) << i;
+    EXPECT_EQ(held.FileName, before.FileName) << i;
+  }
+
+  // Bytes after the layout are ignored.
+  auto longer = img;
+  longer.resize(longer.size() + 100, 0xAB);
+  TKvoMap back;
+  EXPECT_EQ(LoadWRLFromBytes(back, longer, "long.wrl"), "");
+  EXPECT_TRUE(SameMap(back, good));
+}
+
+TEST(WrlFile, MissingFileGivesMessage) {
+  TTempDir dir;
+  TKvoMap m;
+  EXPECT_NE(LoadWRL(m, dir.Path(), "none.wrl"), "");
+  EXPECT_FALSE(m.Loaded);
+}
+
+// A map written with sections sized by its width and height (as the second
+// program writes it) is read into the top-left of the grids.
+TEST(WrlFile, ReadsSizedSections) {
+  const uint16_t w = 20, h = 15;
+  const uint16_t n = 2;
+  TByteWriter out;
+  out.WriteBytes("WRL\1\0", 5);
+  out.WriteU16(w);
+  out.WriteU16(h);
+  for (int i = 0; i < w * h; ++i) out.WriteU8(static_cast<uint8_t>(i));
+  for (int i = 0; i < w * h; ++i) out.WriteU16(static_cast<uint16_t>(i % n));
+  out.WriteU16(n);
+  for (int s = 0; s < n; ++s) {
+    TSpriteTile t = MakeTestTile(100 + s);
+    out.WriteBytes(&t.Pixels[0][0], 4096);
+  }
+  for (int i = 0; i < 768; ++i) out.WriteU8(static_cast<uint8_t>(i));
+  out.WriteU8(1);
+  out.WriteU8(2);
+  ASSERT_EQ(out.Size(), WrlSizedImageSize(w, h, n));
+
+  TKvoMap m;
+  ASSERT_EQ(LoadWRLFromBytes(m, out.Bytes(), "small.wrl"), "");
+  EXPECT_EQ(m.ViewWidth, w);
+  EXPECT_EQ(m.ViewHeight, h);
+  EXPECT_EQ(m.SpriteCount, n);
+  EXPECT_EQ(m.Minimap[1 * 112 + 0], static_cast<uint8_t>(w));
+  EXPECT_EQ(m.Cell(1, 0), 1);
+  EXPECT_EQ(m.Cell(0, 1), w % n);
+  EXPECT_EQ(m.Cell(w, 0), 0);  // outside the map: empty
+  EXPECT_EQ(m.PassTable[1], 2);
+  EXPECT_TRUE(SpritesEqual(m.Sprites[1], MakeTestTile(100 + 1, 2)));
+}
+
+TEST(WrlFile, HooksRunOnSuccessOnly) {
+  int drops = 0, palettes = 0;
+  KvoMapHooks().DropSpriteSheetCache = [&] { ++drops; };
+  KvoMapHooks().PaletteLoaded = [&](const TPalette&) { ++palettes; };
+  TKvoMap m = MakeTestMap(1);
+  auto img = MakeWrlImage(m, false);
+  TKvoMap back;
+  EXPECT_EQ(LoadWRLFromBytes(back, img, "a.wrl"), "");
+  EXPECT_NE(LoadWRLFromBytes(back, {img.data(), 100}, "b.wrl"), "");
+  KvoMapHooks() = {};
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(palettes, 1);
+}
+
+TEST(WrlFile, SaveIntoStreamAppends) {
+  TKvoMap m = MakeTestMap(1);
+  TByteWriter s;
+  s.WriteU8(9);
+  int32_t len = 0;
+  EXPECT_EQ(SaveWRL(m, "", "", &s, true, &len), "");
+  EXPECT_EQ(len, 38411 + 4097);
+  EXPECT_EQ(s.Size(), 1u + len);
+  EXPECT_EQ(s.Bytes()[3], 'X');
+}
+
+TEST(WrlFile, FailedSaveReportsAndKeepsOldFile) {
+  TTempDir dir;
+  TKvoMap m = MakeTestMap(1);
+  EXPECT_NE(SaveWRL(m, dir.Path() + "no/such/folder/", "a", nullptr, false), "");
+  // A target that cannot be replaced is reported and stays as it was.
+  ASSERT_TRUE(ForceDirectories(dir.File("busy.wrl")));
+  WriteBytes(dir.File("busy.wrl/keep"), {1, 2, 3});
+  EXPECT_NE(SaveWRL(m, dir.Path(), "busy", nullptr, false), "");
+  EXPECT_EQ(ReadBytes(dir.File("busy.wrl/keep")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{});  // no temporary left
+}
