@@ -104,8 +104,9 @@ void GenLoadSRCBitmap(TSpriteGenerator& gen, const TSRCBitmap& bmp, bool regener
 
 // Expands the colour list (colours with weights) into TileA (intoA) or TileB:
 // the heaviest entry of colour not 0 fills the tile, every other entry of
-// colour not 0 is sprinkled on it. Fewer than two entries: nothing. A list
-// whose main weight is 0 fills the tile with the main colour only.
+// colour not 0 is sprinkled on it in proportion to its weight. Fewer than
+// two entries: nothing. When the main weight is 0, every other entry gets
+// one speck.
 void GenMixFill(TSpriteGenerator& gen, bool intoA);
 // Colour statistics of TileA (source 0) or of Picture (source 1) into Colors,
 // Counts and ColorHigh, sorted by colour. Counts wrap beyond 65,535.
@@ -126,10 +127,12 @@ bool GenChannelsSimilar(const TSpriteGenerator& gen, uint8_t a, uint8_t b, float
 
 // Null unless HasSprite; else expands the colour list into TileB and returns
 // the 64 x 64 picture of TileB (which 1) or TileA (which 2) with the
-// generator's palette, as WriteTileBmp writes it (any other which: a picture
-// of zeros). The caller owns it.
+// generator's palette, as WriteTileBmp writes it; null for any other which.
+// The caller owns it.
 std::unique_ptr<TBitmap8> SpritePreviewBitmap(TSpriteGenerator& gen, uint8_t which);
-// Null unless PictureLoaded is 1; else Picture with the generator's palette.
+// Null unless PictureLoaded is 1; else Picture with the generator's palette,
+// as wide as the loaded file's rows (BmpInfoHeader.biWidth when it is between
+// 1 and PictureWidth, else PictureWidth).
 std::unique_ptr<TBitmap8> PicturePreviewBitmap(const TSpriteGenerator& gen);
 // TileB's pixels := 16 x 16 squares of 4 x 4 pixels; square (row i, column j)
 // has colour 16 i + j.
@@ -168,3 +171,11 @@ std::string SaveTilePcx(const TSpriteGenerator& gen, const std::string& path, ui
 std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which,
                               bool highQuality);
 std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path);
+
+// ---- the program's shared generator ----
+
+// Plugs the program's shared generator into the map model's hooks: NewKvoMap
+// with a generator replaces shared by a new one, and a loaded WRL's palette
+// becomes its Palette. shared must outlive the hooks (or be unplugged by
+// clearing KvoMapHooks()).
+void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
