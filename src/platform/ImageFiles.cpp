@@ -146,9 +146,10 @@ bool EncodeJpeg(TEncodeJob* job) {
 
 enum class TFormat { Png, Jpeg };
 
-// "" when width x height can be written, else the message.
-std::string SizeError(const std::string& path, int width, int height) {
-  if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide) return "";
+// "" when width x height can be written in format, else the message.
+std::string SizeError(const std::string& path, TFormat format, int width, int height) {
+  const int most = format == TFormat::Png ? kMaxPngSide : kMaxJpegSide;
+  if (width > 0 && height > 0 && width <= most && height <= most) return "";
   return "Cannot write " + path + ": picture size " + std::to_string(width) + " x " +
          std::to_string(height) + " is not supported";
 }
@@ -235,38 +236,37 @@ TRowSourceRGB RowsOf(const TBitmapRGB& bitmap) {
 
 int ClampQuality(int quality) { return quality < 0 ? 0 : quality > 100 ? 100 : quality; }
 
+TEncodeJob MakeJob(int width, int height, int components, int quality) {
+  TEncodeJob job;
+  job.Width = width;
+  job.Height = height;
+  job.Components = components;
+  job.Quality = ClampQuality(quality);
+  return job;
+}
+
 }  // namespace
 
 std::string SavePNG8Rows(const std::string& path, int width, int height,
                          const TPalette& palette, const TRowSource8& rows) {
-  if (std::string e = SizeError(path, width, height); !e.empty()) return e;
-  TEncodeJob job;
-  job.Width = width;
-  job.Height = height;
-  job.Components = 1;
+  if (std::string e = SizeError(path, TFormat::Png, width, height); !e.empty()) return e;
+  TEncodeJob job = MakeJob(width, height, 1, 0);
   job.Palette = &palette;
   return Encode(path, TFormat::Png, job, rows);
 }
 
 std::string SavePNGRGBRows(const std::string& path, int width, int height,
                            const TRowSourceRGB& rows) {
-  if (std::string e = SizeError(path, width, height); !e.empty()) return e;
-  TEncodeJob job;
-  job.Width = width;
-  job.Height = height;
-  job.Components = 3;
+  if (std::string e = SizeError(path, TFormat::Png, width, height); !e.empty()) return e;
+  TEncodeJob job = MakeJob(width, height, 3, 0);
   std::vector<uint32_t> words;
   return Encode(path, TFormat::Png, job, RGBFill(width, rows, words));
 }
 
 std::string SaveJPEG8Rows(const std::string& path, int width, int height,
                           const TPalette& palette, int quality, const TRowSource8& rows) {
-  if (std::string e = SizeError(path, width, height); !e.empty()) return e;
-  TEncodeJob job;
-  job.Width = width;
-  job.Height = height;
-  job.Components = 3;
-  job.Quality = ClampQuality(quality);
+  if (std::string e = SizeError(path, TFormat::Jpeg, width, height); !e.empty()) return e;
+  TEncodeJob job = MakeJob(width, height, 3, quality);
   std::vector<uint8_t> indexes;
   return Encode(path, TFormat::Jpeg, job,
                 PaletteFill(width, palette, rows, indexes));
@@ -274,12 +274,8 @@ std::string SaveJPEG8Rows(const std::string& path, int width, int height,
 
 std::string SaveJPEGRGBRows(const std::string& path, int width, int height, int quality,
                             const TRowSourceRGB& rows) {
-  if (std::string e = SizeError(path, width, height); !e.empty()) return e;
-  TEncodeJob job;
-  job.Width = width;
-  job.Height = height;
-  job.Components = 3;
-  job.Quality = ClampQuality(quality);
+  if (std::string e = SizeError(path, TFormat::Jpeg, width, height); !e.empty()) return e;
+  TEncodeJob job = MakeJob(width, height, 3, quality);
   std::vector<uint32_t> words;
   return Encode(path, TFormat::Jpeg, job, RGBFill(width, rows, words));
 }

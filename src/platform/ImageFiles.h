@@ -21,8 +21,9 @@ using TRowSource8 = std::function<bool(int y, uint8_t* row)>;
 // Fills row y (0 = top) of a 24-bit picture: width 0x00RRGGBB words.
 using TRowSourceRGB = std::function<bool(int y, uint32_t* row)>;
 
-// Largest width or height the writers accept.
-constexpr int kMaxImageSide = 65500;
+// Largest width or height each format accepts.
+constexpr int kMaxPngSide = 1000000;
+constexpr int kMaxJpegSide = 65500;
 
 // 8-bit paletted PNG (all 256 palette entries written; Reserved is ignored).
 std::string SavePNG8(const std::string& path, const TBitmap8& bitmap);
