@@ -20,6 +20,11 @@ void Add(std::vector<TSRCBitmap>& list, int32_t& high, const TSRCBitmap& s) {
   high = static_cast<int32_t>(list.size()) - 1;
 }
 
+void Empty(std::vector<TSRCBitmap>& list, int32_t& high) {
+  list.clear();
+  high = -1;
+}
+
 // Land sprite colour 10, water 11, BandA 12, beach 13, with palette entries
 // that match neither template colour.
 TTileset TextureTileset() {
@@ -133,20 +138,16 @@ TEST(TilesetTextures, PaintingUsesTexturesAndMarksEachChangeInARow) {
 
 TEST(TilesetTextures, PlainColoursStandInForMissingTextures) {
   TTileset ts = TextureTileset();
-  ts.LandList.clear();
-  ts.LandHigh = -1;
-  ts.BandAList.clear();
-  ts.BandAHigh = -1;
+  Empty(ts.LandList, ts.LandHigh);
+  Empty(ts.BandAList, ts.BandAHigh);
   TBitmapRGB b = Picture({"WLL"});
   PaintTemplateTextures(b, ts);
   EXPECT_EQ(b.At(0, 0), Colour(ts, 11));
   EXPECT_EQ(b.At(1, 0), Colour(ts, 13));  // the edge: the beach sprite's texture
   EXPECT_EQ(b.At(2, 0), Colour(ts, 11));  // land in the water sprite's colour
 
-  ts.BeachList.clear();
-  ts.BeachHigh = -1;
-  ts.WaterList.clear();
-  ts.WaterHigh = -1;
+  Empty(ts.BeachList, ts.BeachHigh);
+  Empty(ts.WaterList, ts.WaterHigh);
   TBitmapRGB bare = Picture({"WL"});
   PaintTemplateTextures(bare, ts);
   EXPECT_EQ(bare.At(0, 0), Colour(ts, 0));  // no lists at all: the fixed colour 0
