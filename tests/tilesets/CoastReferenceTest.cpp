@@ -4,7 +4,6 @@
 // with one seed they must give the same class mask, dominant class and content.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/RunTimeRandom.h"
@@ -159,25 +158,6 @@ TOut Generate(const TSpriteGenerator& gen, const TTileset& ts, const TCoastRules
 }  // namespace reference
 
 namespace {
-
-// Blobs of land with shore and shallow rims, from the thread's generator.
-void RandomBlobs(TSpriteGenerator& gen) {
-  int discs = 1 + RunTimeRandom(4);
-  int cx[4], cy[4], rad[4];
-  for (int i = 0; i < discs; ++i) cx[i] = RunTimeRandom(32), cy[i] = RunTimeRandom(32), rad[i] = 1 + RunTimeRandom(16);
-  for (int x = 0; x < 32; ++x) {
-    for (int y = 0; y < 32; ++y) {
-      int d = 99;
-      for (int i = 0; i < discs; ++i) {
-        d = std::min(d, static_cast<int>(std::hypot(x - cx[i], y - cy[i])) - rad[i]);
-      }
-      gen.Neighbourhood[x][y] = CoastClass(d);
-    }
-  }
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 16; ++c) gen.CellGrid[r][c] = gen.Neighbourhood[8 + r][8 + c];
-  }
-}
 
 TEST(CoastTileReference, SameMasksAsTheLiteralPasses) {
   const TListSizes tilesets[] = {{1, 1, 4, 0, 0}, {1, 1, 6, 2, 0}, {1, 1, 8, 3, 4}, {1, 1, 2, 0, 3}, {1, 1, 3, 220, 0}};
