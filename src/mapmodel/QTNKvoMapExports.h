@@ -33,6 +33,13 @@ inline constexpr size_t Bmp8ImageSize(size_t width, size_t height) {
 }
 // Appends the 1078 bytes of headers and palette for a width x height picture.
 void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& palette);
+// Fills row y (0 = top) of a picture: width palette indexes (the padding
+// after them is already zero).
+using TBmpRowFill = std::function<void(int y, uint8_t* row)>;
+// Appends a whole BMP: headers and palette, then the rows bottom row first,
+// each filled in place by fill.
+void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
+                    const TBmpRowFill& fill);
 // The whole BMP of bitmap (its own palette), appended to out.
 void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap);
 

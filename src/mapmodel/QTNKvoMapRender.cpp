@@ -118,13 +118,8 @@ void RenderRow(const TRenderPlan& plan, int y, uint8_t* out) {
 
 // The BMP of a plan appended to out.
 void WritePlanBmp(const TRenderPlan& plan, TByteWriter& out) {
-  const int w = plan.PixelWidth(), hgt = plan.PixelHeight();
-  const size_t rowBytes = Bmp8RowBytes(w);
-  WriteBmp8Header(out, w, hgt, *plan.Palette);
-  std::vector<uint8_t>& bytes = out.Bytes();
-  size_t at = bytes.size();
-  bytes.resize(at + rowBytes * hgt, 0);
-  for (int y = hgt - 1; y >= 0; --y, at += rowBytes) RenderRow(plan, y, &bytes[at]);
+  WriteBmp8Image(out, plan.PixelWidth(), plan.PixelHeight(), *plan.Palette,
+                 [&plan](int y, uint8_t* row) { RenderRow(plan, y, row); });
 }
 
 void ClearCaption(IProgress* progress) {
