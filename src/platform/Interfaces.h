@@ -76,3 +76,16 @@ class TFlagProgress : public IProgress {
   int Updates = 0;
   std::atomic<bool> Stop{false};
 };
+
+// The contents of a list view as the core fills it: columns, rows of cell
+// texts, the selected row (-1 none). The windows show it as it stands.
+struct TTextTable {
+  struct TColumn {
+    std::string Caption;
+    int Width = 0;
+  };
+  std::vector<TColumn> Columns;
+  std::vector<std::vector<std::string>> Rows;
+  int Selected = -1;
+  void Clear() { Columns.clear(); Rows.clear(); Selected = -1; }
+};
