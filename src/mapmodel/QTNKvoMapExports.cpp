@@ -91,10 +91,9 @@ size_t UsableSprites(const TKvoMap& gm) {
   return std::min<size_t>(gm.SpriteCount, gm.Sprites.size());
 }
 
-const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index,
-                                const TSpriteGeneratorTiles* generator) {
-  if (index == -1) return generator ? generator->TileB : nullptr;
-  if (index == -2) return generator ? generator->TileA : nullptr;
+const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index, const TSpriteGenerator* generator) {
+  if (index == -1) return generator ? &generator->TileB : nullptr;
+  if (index == -2) return generator ? &generator->TileA : nullptr;
   if (index >= 0 && static_cast<size_t>(index) < UsableSprites(gm)) return &gm.Sprites[index];
   return nullptr;
 }
@@ -102,7 +101,7 @@ const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index,
 }  // namespace
 
 bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
-                  const TSpriteGeneratorTiles* generator) {
+                  const TSpriteGenerator* generator) {
   const TSpriteTile* tile = SpriteForBMP(gm, index, generator);
   if (!tile) return false;
   stream.Bytes().clear();
@@ -270,17 +269,15 @@ std::string ExportSheet(const TKvoMap& gm, int perRow, uint8_t gap, bool png,
 }  // namespace
 
 std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
-                          const std::string& fileName, const TSpriteGeneratorTiles* generator) {
+                          const std::string& fileName, const TSpriteGenerator* generator) {
   if (!gm.Loaded) return "";
   if (key == "spritesPNG") return ExportSheet(gm, perRow, 0, true, fileName);
   if (key == "spritesBMP") return ExportSheet(gm, perRow, 0, false, fileName);
   if (key == "spritesPNG1") return ExportSheet(gm, perRow, 1, true, fileName);
   if (key == "spritesBMP1") return ExportSheet(gm, perRow, 1, false, fileName);
   if (key == "oneSpritePCX") {
-    if (!generator || !generator->WriteTileAPcx) return "No sprite generator to export from";
-    TByteWriter out;
-    generator->WriteTileAPcx(out);
-    return WriteFileAtomic(fileName, out.Bytes());
+    if (!generator) return "No sprite generator to export from";
+    return SaveTilePcx(*generator, fileName, 2);
   }
   if (key == "oneSprite") {
     TByteWriter out;
@@ -293,4 +290,10 @@ std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
     return WriteFileAtomic(fileName, text.data(), text.size());
   }
   return "";
+}
+
+void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator) {
+  if (index < 0 || static_cast<size_t>(index) >= UsableSprites(gm)) return;
+  generator.Palette = gm.Palette;
+  GenSetSprite(generator, gm.Sprites[index]);
 }

@@ -17,6 +17,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/Bitmap.h"
 #include "platform/Streams.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 // ---- 8-bit BMP layout ----
 // "BM", u32 file size, two u16 0, u32 pixel offset 1078; a 40-byte
@@ -45,26 +46,17 @@ void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap);
 
 // ---- pictures ----
 
-// The shared sprite generator's work tiles and PCX writer, for the exports
-// that take their sprite from it. Empty fields count as absent.
-struct TSpriteGeneratorTiles {
-  const TSpriteTile* TileA = nullptr;
-  const TSpriteTile* TileB = nullptr;
-  // Writes TileA as a 64 x 64 PCX file image into the writer.
-  std::function<void(TByteWriter&)> WriteTileAPcx;
-};
-
 // The 112 x 112 minimap as a BMP: 13,622 bytes, minimap row 111 first.
 void MinimapToBMP(const TKvoMap& gm, TByteWriter& stream);
 // The minimap picture, made once and kept in gm.MinimapCache.
 std::shared_ptr<TBitmap8> MinimapBitmap(TKvoMap& gm);
 
 // One 64 x 64 sprite as a BMP (5,174 bytes) in the map's palette. index -1
-// takes the generator's TileB, -2 its TileA; a sprite index must be below
-// SpriteCount. Any other index (or an absent generator tile) writes nothing
-// and returns false.
+// takes the sprite generator's TileB, -2 its TileA; a sprite index must be
+// below SpriteCount. Any other index (or -1, -2 without a generator) writes
+// nothing and returns false.
 bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
-                  const TSpriteGeneratorTiles* generator = nullptr);
+                  const TSpriteGenerator* generator = nullptr);
 
 // All sprites in one sheet of perRow sprites a row, with gap zero pixels
 // right of every sprite and above every row: SpriteCount / perRow + 1 rows of
@@ -109,10 +101,14 @@ std::string WriteDescriptionFile(const TKvoMap& gm, const std::string& sizeX,
 std::string PassGridText(const TKvoMap& gm);
 
 // Writes fileName by key: "spritesPNG", "spritesBMP" (sheet without gap),
-// "spritesPNG1", "spritesBMP1" (gap of 1), "oneSpritePCX" (the generator's
-// TileA as PCX), "oneSprite" (sprite number perRow as BMP), "PassGrid".
+// "spritesPNG1", "spritesBMP1" (gap of 1), "oneSpritePCX" (the sprite
+// generator's TileA as PCX; refused without a generator), "oneSprite" (sprite number perRow as BMP), "PassGrid".
 // Nothing happens ("" returned) when the map is not Loaded or the key is
 // unknown. A sheet key with perRow below 1 is refused with a message.
 std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
                           const std::string& fileName,
-                          const TSpriteGeneratorTiles* generator = nullptr);
+                          const TSpriteGenerator* generator = nullptr);
+
+// For the sprite editor: the generator takes the map's palette and sprite
+// index (GenSetSprite); an index not below SpriteCount is ignored.
+void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mapmodel/QTNKvoMapExports.h"
+#include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
 
@@ -57,10 +58,9 @@ void PlanArea(const TKvoMap& gm, uint8_t step, uint16_t colOrigin, uint16_t rowO
 }
 
 // Adds the overlay and its shading tables to a plan.
-std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay,
-                        const TShadingPreparer& prepareShading, TRenderPlan& plan) {
-  const bool ready = prepareShading ? prepareShading(gm) : gm.ShadingReady != 0;
-  if (!ready) return "The shading palette is not prepared";
+std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay, IMessageSink* messages,
+                        TRenderPlan& plan) {
+  if (!PrepareShadingPalette(gm, messages)) return "The shading palette cannot be prepared";
   plan.Overlay = overlay;
   plan.Palette = &gm.ShadePalette;
   plan.Remaps = {nullptr, RemapOrZeros(gm.PaleRemap), RemapOrZeros(gm.RedRemap),
@@ -71,12 +71,12 @@ std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay,
 // Plans a render; "" when there is something to draw. shaded is the map
 // whose shading is prepared and is needed only with an overlay.
 std::string Plan(const TKvoMap& gm, TKvoMap* shaded, const TMapGrid* overlay,
-                 const TShadingPreparer& prepareShading, uint8_t step, uint16_t colOrigin,
+                 IMessageSink* messages, uint8_t step, uint16_t colOrigin,
                  uint16_t rowOrigin, uint16_t width, uint16_t height, TRenderPlan& plan) {
   if (!gm.Loaded) return "Map not loaded";
   PlanArea(gm, step, colOrigin, rowOrigin, width, height, plan);
   if (overlay && shaded) {
-    if (std::string e = PlanOverlay(*shaded, overlay, prepareShading, plan); !e.empty()) return e;
+    if (std::string e = PlanOverlay(*shaded, overlay, messages, plan); !e.empty()) return e;
   }
   if (plan.Sprites == 0) return "The map has no sprites";
   if (plan.Cols <= 0 || plan.Rows <= 0) return "Nothing to render";
@@ -128,7 +128,7 @@ void ClearCaption(IProgress* progress) {
 
 // Plans the whole map without overlay for the file savers.
 std::string PlanWholeMap(const TKvoMap& gm, uint8_t step, TRenderPlan& plan) {
-  return Plan(gm, nullptr, nullptr, {}, step, 0, 0, 0, 0, plan);
+  return Plan(gm, nullptr, nullptr, nullptr, step, 0, 0, 0, 0, plan);
 }
 
 TRowSource8 PlanRows(const TRenderPlan& plan) {
@@ -142,10 +142,10 @@ TRowSource8 PlanRows(const TRenderPlan& plan) {
 
 std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMapGrid* overlay,
                       uint16_t colOrigin, uint16_t rowOrigin, uint16_t width, uint16_t height,
-                      IProgress* progress, const TShadingPreparer& prepareShading) {
+                      IProgress* progress, IMessageSink* messages) {
   TRenderPlan plan;
   const std::string error =
-      Plan(gm, &gm, overlay, prepareShading, step, colOrigin, rowOrigin, width, height, plan);
+      Plan(gm, &gm, overlay, messages, step, colOrigin, rowOrigin, width, height, plan);
   if (error.empty()) {
     stream.Bytes().clear();
     WritePlanBmp(plan, stream);
@@ -155,13 +155,12 @@ std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMap
 }
 
 std::unique_ptr<TBitmap8> RenderMapBitmap(TKvoMap& gm, uint8_t step, const TMapGrid* overlay,
-                                          IProgress* progress,
-                                          const TShadingPreparer& prepareShading) {
+                                          IProgress* progress, IMessageSink* messages) {
   if (gm.Busy) return nullptr;
   gm.Busy = 1;
   std::unique_ptr<TBitmap8> bitmap;
   TRenderPlan plan;
-  const std::string error = Plan(gm, &gm, overlay, prepareShading, step, 0, 0, 0, 0, plan);
+  const std::string error = Plan(gm, &gm, overlay, messages, step, 0, 0, 0, 0, plan);
   if (error.empty()) {
     bitmap = std::make_unique<TBitmap8>();
     bitmap->Resize(plan.PixelWidth(), plan.PixelHeight());
