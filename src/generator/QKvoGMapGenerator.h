@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,7 +23,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 
-class TTileset;
+struct TTileset;
+struct TTilesetCollection;
 
 // ---------------------------------------------------------------------------
 // Seeded random table
@@ -353,6 +355,13 @@ class TMapGenerator {
   uint8_t Multithreading = 1;
   uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
 
+  // Synthesis of stage 3. SynthesisSeed nonzero: the run-time generator of
+  // the thread that synthesises item i is seeded with SynthesisSeed + i
+  // first, so the tiles do not depend on which thread made them (tests).
+  uint64_t SynthesisSeed = 0;
+  // Called after an item's results are stored, on the thread that made them.
+  std::function<void(int32_t item)> ItemSynthesised;
+
   // Workers of the compile run.
   std::vector<std::thread> Workers;
   int32_t WorkerHigh = -1;
@@ -481,8 +490,38 @@ int32_t AddItem(TMapGenerator& gen, const TTileKey& key, const uint8_t* context)
 // The newest item with the same pixels and a Kind equal to tile.Pass, or a
 // new finished item for the tile.
 int32_t AddTileItem(TMapGenerator& gen, const TSpriteTile& tile);
+// Appends item (the lists grow geometrically) and indexes its key.
+int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
 // Drops every item and the index.
 void ClearItems(TMapGenerator& gen);
 // Stage 2: a key and an item for every map cell, TileGrid filled. Returns
 // false when Idle was set (the run is abandoned).
 bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
+
+// ---------------------------------------------------------------------------
+// Tile synthesis (stage 3) and de-repetition
+// ---------------------------------------------------------------------------
+
+struct TSpriteGenerator;
+
+// Loads the item's key and context into sg, runs the coast tile synthesis
+// with tilesets and stores the tile, class mask and kind; State := done.
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index);
+// The body of worker `worker`: claims pending items one at a time (atomic
+// change of State from pending to claimed) with its own sprite generator
+// until none is left or its stop flag is set.
+void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker);
+// Stage 3: every pending item gets its tile, in WorkerCountSetting + 1
+// workers with Multithreading, else on the calling thread; the calling
+// thread shows progress and pumps events meanwhile. Returns false when the
+// run was stopped (Idle set or progress->StopRequested()).
+bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress);
+// Appends a finished item with the key (and context, when given) whose tile
+// is a fresh composition of ts on classMask.
+int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
+                   const uint8_t* context = nullptr);
+// Re-points each cell of TileGrid that holds from to to with chance 1/2.
+void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
+// The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
+// HighQuality). Returns false when the run was stopped.
+bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
