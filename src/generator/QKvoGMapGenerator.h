@@ -12,16 +12,19 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "mapmodel/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 
-class TTileset;
+struct TTileset;
+struct TTilesetCollection;
 
 // ---------------------------------------------------------------------------
 // Seeded random table
@@ -192,9 +195,34 @@ struct TObstaclePlacement {
   uint16_t ObstacleIndex = 0;  // in the tileset's obstacle list
 };
 
-// Records of the compile stages (tile items and the tile cache); the stages
-// that build them give them their fields.
-struct genmapitem {};
+// The key of one map cell: its 16 x 16 subcell codes and its relief with a
+// one-subcell margin. (X, Y) is the cell in bordered coordinates.
+struct TTileKey {
+  uint8_t Codes[256];   // a * 16 + b: code of subcell (X * 16 + a, Y * 16 + b)
+  uint8_t Relief[324];  // b * 18 + a: relief of subcell (X * 16 - 1 + a, Y * 16 - 1 + b)
+  int32_t Sum;          // all 256 codes plus all 324 relief values
+};
+static_assert(sizeof(TTileKey) == 584);
+static_assert(offsetof(TTileKey, Relief) == 256);
+static_assert(offsetof(TTileKey, Sum) == 580);
+
+// Synthesis states of a tile item.
+enum : uint8_t { kItemPending = 0, kItemDone = 1, kItemClaimed = 2, kItemStoring = 3 };
+// Code of every subcell in the key of an item made from a finished tile.
+inline constexpr uint8_t kTileItemCode = 5;
+
+// One distinct tile of a generated map.
+struct genmapitem {
+  TTileKey Key;
+  uint8_t Context[1024];  // a * 32 + b: code of subcell (X * 16 - 8 + a, Y * 16 - 8 + b)
+  TSpriteTile Tile;
+  TSpriteTile ClassMask;  // Pass holds the terrain kind
+  uint8_t Kind = 0;       // 0 land, 1 water, 2 coast, 3 blocked; 0 until synthesised
+  std::string SpriteName;
+  int32_t SourceTile = -1;  // -1 generated; else the tileset tile's Number
+  uint8_t State = kItemPending;  // changed atomically by the workers (std::atomic_ref)
+};
+
 struct tcacheitem {};
 
 // ---------------------------------------------------------------------------
@@ -272,6 +300,8 @@ class TMapGenerator {
   std::vector<genmapitem> Items;
   std::vector<int32_t> ItemUses;
   int32_t ItemHigh = -1, ItemCapacityHigh = -1;
+  // Item indexes by key hash, each list ascending: FindItem's lookup.
+  std::unordered_map<uint64_t, std::vector<int32_t>> ItemIndex;
 
   // Hand strokes: cell in bordered cells (both negative: a whole-cell
   // stroke), value 1 water else land, pen x 10 (> 0 drawn before the mirror,
@@ -324,6 +354,13 @@ class TMapGenerator {
   uint8_t NoRelief = 1, ReliefAtBeach = 1, ShowHeightMap = 0;
   uint8_t Multithreading = 1;
   uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
+
+  // Synthesis of stage 3. SynthesisSeed nonzero: the run-time generator of
+  // the thread that synthesises item i is seeded with SynthesisSeed + i
+  // first, so the tiles do not depend on which thread made them (tests).
+  uint64_t SynthesisSeed = 0;
+  // Called after an item's results are stored, on the thread that made them.
+  std::function<void(int32_t item)> ItemSynthesised;
 
   // Workers of the compile run.
   std::vector<std::thread> Workers;
@@ -420,3 +457,71 @@ void ReliefReplace(TMapGenerator& gen, uint8_t from, uint8_t to);
 void MakeReliefBrush(TMapGenerator& gen, uint8_t multiple, uint16_t radius, uint8_t scale);
 void StampRelief(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t scale, uint8_t level,
                  uint8_t floor);
+
+// ---------------------------------------------------------------------------
+// Coast bands, tile keys and tile items
+// ---------------------------------------------------------------------------
+
+// The low-quality rebuild: rewrites the 16 x 16 subcells of every map cell
+// whose code in coarse (the template drawn at scale 1, [x][y] over the
+// bordered grid) is land or water from that cell and its neighbours.
+void ExpandCoarseMap(TMapGenerator& gen, const TByteGrid& coarse);
+// Classifies SketchGrid (scale 16) into land, land by the shore (50), shore
+// (2), shallow (3) and deep water (1).
+void BuildCoastBands(TMapGenerator& gen);
+// Fills the border cells of SketchGrid (scale 16) from the first map row and
+// column (top and left) and from their own first row and column (bottom and
+// right).
+void CopyBorderCells(TMapGenerator& gen);
+
+// Colours of the flat minimap taken from a tileset.
+struct TRepresentativeColors {
+  uint8_t Land = 0, Water = 0, Beach = 0, Beach2 = 0;
+};
+TRepresentativeColors RepresentativeColors(const TTileset& ts);
+
+// The key of bordered cell (X, Y) from SketchGrid and ReliefGrid (scale 16).
+void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key);
+void CutContext(const TMapGenerator& gen, int32_t X, int32_t Y, uint8_t* context);
+// First item whose Sum, codes and inner 16 x 16 relief equal the key's, or
+// -1; a hit counts one use.
+int32_t FindItem(TMapGenerator& gen, const TTileKey& key);
+int32_t AddItem(TMapGenerator& gen, const TTileKey& key, const uint8_t* context);
+// The newest item with the same pixels and a Kind equal to tile.Pass, or a
+// new finished item for the tile.
+int32_t AddTileItem(TMapGenerator& gen, const TSpriteTile& tile);
+// Appends item (the lists grow geometrically) and indexes its key.
+int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
+// Drops every item and the index.
+void ClearItems(TMapGenerator& gen);
+// Stage 2: a key and an item for every map cell, TileGrid filled. Returns
+// false when Idle was set (the run is abandoned).
+bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
+
+// ---------------------------------------------------------------------------
+// Tile synthesis (stage 3) and de-repetition
+// ---------------------------------------------------------------------------
+
+struct TSpriteGenerator;
+
+// Loads the item's key and context into sg, runs the coast tile synthesis
+// with tilesets and stores the tile, class mask and kind; State := done.
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index);
+// The body of worker `worker`: claims pending items one at a time (atomic
+// change of State from pending to claimed) with its own sprite generator
+// until none is left or its stop flag is set.
+void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker);
+// Stage 3: every pending item gets its tile, in WorkerCountSetting + 1
+// workers with Multithreading, else on the calling thread; the calling
+// thread shows progress and pumps events meanwhile. Returns false when the
+// run was stopped (Idle set or progress->StopRequested()).
+bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress);
+// Appends a finished item with the key (and context, when given) whose tile
+// is a fresh composition of ts on classMask.
+int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
+                   const uint8_t* context = nullptr);
+// Re-points each cell of TileGrid that holds from to to with chance 1/2.
+void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
+// The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
+// HighQuality). Returns false when the run was stopped.
+bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
