@@ -1,0 +1,304 @@
+#pragma once
+// The sprite generator: the workbench of sprite synthesis. It holds the sprite
+// being edited or generated (TileA), the target of colour-mix expansion
+// (TileB), the inputs of the coast and maket generators, a colour list with
+// counts, the palette of every picture it writes and a loaded picture.
+//
+// A generator is never shared between threads: the program owns its shared
+// generator and passes it in; every worker and every composition makes a
+// private one. Random draws come from the calling thread's run-time random
+// generator (platform/RunTimeRandom.h).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mapmodel/QKvoGTypes.h"
+#include "platform/Bitmap.h"
+#include "platform/Interfaces.h"
+#include "platform/Streams.h"
+#include "tilesets/QTNSpriteCollection.h"
+
+// File header of an 8-bit BMP as the picture loader keeps it (14 bytes in files).
+struct TBitmapFileHeader {
+  uint16_t bfType = 0;
+  uint32_t bfSize = 0;
+  uint16_t bfReserved1 = 0;
+  uint16_t bfReserved2 = 0;
+  uint32_t bfOffBits = 0;
+};
+
+// Information header of a BMP (40 bytes in files).
+struct TBitmapInfoHeader {
+  uint32_t biSize = 0;
+  int32_t biWidth = 0;
+  int32_t biHeight = 0;
+  uint16_t biPlanes = 0;
+  uint16_t biBitCount = 0;
+  uint32_t biCompression = 0;
+  uint32_t biSizeImage = 0;
+  int32_t biXPelsPerMeter = 0;
+  int32_t biYPelsPerMeter = 0;
+  uint32_t biClrUsed = 0;
+  uint32_t biClrImportant = 0;
+};
+
+inline constexpr int kMaketSize = 12;
+
+struct TSpriteGenerator {
+  TBitmapFileHeader BmpFileHeader;  // of the loaded picture
+  TBitmapInfoHeader BmpInfoHeader;
+  TPalette BmpPalette{};  // colour table of the picture; work area of palette fitting
+  TSpriteTile TileA = EmptySpriteTile();  // the current sprite
+  TSpriteTile TileB = EmptySpriteTile();  // source sprite and target of colour-mix expansion
+  uint8_t CellGrid[16][16]{};             // cell classes of the tile to generate
+  int8_t Relief[18][18]{};                // heights; first index the row of 4 x 4 pixel blocks
+  uint8_t Neighbourhood[32][32]{};        // classes around the tile; first index the column
+  uint8_t Maket[kMaketSize][kMaketSize]{};  // first index the column; all 1 (water) when created
+  uint8_t Level12[12][12]{};                // maket pyramid, first index the column
+  uint8_t Level24[24][24]{};
+  uint8_t Level48[48][48]{};
+  uint8_t Level96[96][96]{};
+  uint8_t Level192[192][192]{};
+  // Class mask of the last coast tile: pixels are class codes; Spare 1, Pass
+  // the dominant class, Animate and Content those of TileA.
+  TSpriteTile ClassMask = EmptySpriteTile();
+  uint8_t Dominant = 0;       // 0 land, 1 water, 2 coast
+  uint8_t PictureLoaded = 0;  // 1 once a picture was loaded
+  uint8_t HasSprite = 0;      // 1 once TileA holds a sprite
+  std::vector<uint16_t> Colors;  // palette indexes; a remap table while fitting a palette
+  std::vector<uint16_t> Counts;  // counts or weights parallel to Colors; free-slot flags while fitting
+  int32_t ColorHigh = -1;        // high index of Colors and Counts
+  TPalette Palette{};            // palette of every picture the generator writes
+  std::vector<std::vector<uint8_t>> Picture;  // [x][y]
+  int32_t PictureWidth = 0;
+  int32_t PictureHeight = 0;
+  int32_t CutX = 0;  // position of the last sprite cut from the picture
+  int32_t CutY = 0;
+
+  TSpriteGenerator();
+};
+
+using PSpriteGenerator = std::unique_ptr<TSpriteGenerator>;
+
+// Every field zero or empty except Maket, whose cells are all 1.
+PSpriteGenerator NewSpriteGenerator();
+// Releases Picture, Colors and Counts and clears PictureLoaded and HasSprite
+// (the object itself is freed by its owner).
+void DestroySpriteGenerator(TSpriteGenerator& gen);
+
+// ---- setters ----
+
+// TileA := tile, TileB := tile, HasSprite := 1.
+void GenSetSprite(TSpriteGenerator& gen, const TSpriteTile& tile);
+// The pixels of TileA and TileB := pixels (4096 bytes, row by row); their
+// other bytes stay. HasSprite := 1.
+void GenSetPixels(TSpriteGenerator& gen, const uint8_t* pixels);
+// Loads a tileset sprite: a raw sprite into both tiles; a colour mix into the
+// colour list, expanded into TileB (and into TileA too when regenerate).
+// Other kinds change nothing.
+void GenLoadSRCBitmap(TSpriteGenerator& gen, const TSRCBitmap& bmp, bool regenerate);
+
+// ---- colour statistics and colour mixes ----
+
+// Expands the colour list (colours with weights) into TileA (intoA) or TileB:
+// the heaviest entry of colour not 0 fills the tile, every other entry of
+// colour not 0 is sprinkled on it in proportion to its weight. Fewer than
+// two entries: nothing. When the main weight is 0, every other entry gets
+// one speck.
+void GenMixFill(TSpriteGenerator& gen, bool intoA);
+// Colour statistics of TileA (source 0) or of Picture (source 1) into Colors,
+// Counts and ColorHigh, sorted by colour. Counts wrap beyond 65,535.
+void ColorStats(TSpriteGenerator& gen, uint8_t source);
+// Colour c := item (byColor) or the low byte of Colors[item]; every pixel of
+// TileA equal to c becomes newColor. An item outside the list does nothing.
+void ReplaceColor(TSpriteGenerator& gen, uint8_t item, bool byColor, uint8_t newColor);
+// Every colour of TileA that also occurs in tile becomes newColor in TileA;
+// the colour statistics of TileA are fresh afterwards.
+void RemoveSpriteColors(TSpriteGenerator& gen, const TSpriteTile& tile, uint8_t newColor);
+// The sprite editor's colour list: one row per colour of TileA
+// ("Цвет №" c " - " n " пикселов"); empty when there is no sprite.
+void FillColorList(TSpriteGenerator& gen, TTextTable& list);
+// The similarity rule of the palette statistics (see ChannelsSimilar).
+bool GenChannelsSimilar(const TSpriteGenerator& gen, uint8_t a, uint8_t b, float tol);
+
+// ---- preview pictures and test tiles ----
+
+// Null unless HasSprite; else expands the colour list into TileB and returns
+// the 64 x 64 picture of TileB (which 1) or TileA (which 2) with the
+// generator's palette, as WriteTileBmp writes it; null for any other which.
+// The caller owns it.
+std::unique_ptr<TBitmap8> SpritePreviewBitmap(TSpriteGenerator& gen, uint8_t which);
+// Null unless PictureLoaded is 1; else Picture with the generator's palette,
+// as wide as the loaded file's rows (BmpInfoHeader.biWidth when it is between
+// 1 and PictureWidth, else PictureWidth).
+std::unique_ptr<TBitmap8> PicturePreviewBitmap(const TSpriteGenerator& gen);
+// TileB's pixels := 16 x 16 squares of 4 x 4 pixels; square (row i, column j)
+// has colour 16 i + j.
+void PaletteTestTile(TSpriteGenerator& gen);
+// Draws the decimal text of n centred on a 64 x 64 field in the drawer's
+// default font: covered pixels textColor, the rest backColor, into TileB;
+// TileB's Pass := 0.
+void NumberTile(TSpriteGenerator& gen, int32_t n, uint8_t textColor, uint8_t backColor, ITextDrawer& drawer);
+
+// ---- tile image writers (all use the generator's Palette) ----
+
+inline constexpr size_t kTileBmpBytes = 5174;
+inline constexpr size_t kTilePcxBytes = 9089;
+inline constexpr size_t kBmpHeaderBytes = 1078;  // file header, information header and palette
+// Size of a water strip PCX of frames frames.
+inline constexpr size_t WaterStripPcxBytes(int frames) { return 128 + 2 * 4096 * static_cast<size_t>(frames) + 769; }
+
+// The tile as an 8-bit BMP: TileB (which 1) or TileA (which 2); any other
+// which writes the header and the palette only. The stream is overwritten
+// from position 0 and holds exactly the picture afterwards.
+void WriteTileBmp(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t which);
+// The tile as an 8-bit PCX appended to the stream; any other which writes no
+// pixel data.
+void WriteTilePcx(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t which);
+// The palette-cycled strip of 7 frames (14 with highQuality) as one PCX,
+// appended to the stream.
+void WriteWaterStripPcx(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t which, bool highQuality);
+// Picture as a BMP with the loaded headers, appended; nothing unless PictureLoaded is 1.
+void WritePictureBmp(const TSpriteGenerator& gen, TByteWriter& stream);
+
+// The same pictures written to files through an atomic replace: "" on
+// success, else the failure (the previous file stays). SavePictureBmp writes
+// no file and fails when no picture is loaded.
+std::string SaveTileBmp(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
+std::string SaveTilePcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
+std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which,
+                              bool highQuality);
+std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path);
+
+// ---- the program's shared generator ----
+
+// Plugs the program's shared generator into the map model's hooks: NewKvoMap
+// with a generator replaces shared by a new one, and a loaded WRL's palette
+// becomes its Palette. shared must outlive the hooks (or be unplugged by
+// clearing KvoMapHooks()).
+void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
+
+// ---- tile composition and relief shading ----
+//
+// A class mask is a 64 x 64 tile whose pixels are class codes; composition
+// paints each code with a sprite of the tileset:
+//   0        the land sprite chosen for the tile
+//   1        nothing: the base stays (the water sprite chosen, or the fill colour)
+//   2 + i    BeachList[i] (2 the shore, 3, 4, ... the rings of shallow water)
+//   50 + i   BandAList[i]
+//   100 + i  BandBList[i]
+//   other    nothing: the base stays
+// The lists are applied in the order land, beach, BandA, BandB, so the later
+// list wins where code ranges overlap; entries whose code would pass 255 are
+// never used. Random choices draw from the calling thread's run-time random
+// generator, which is seeded once per thread (seed it for repeatable tiles).
+
+inline constexpr uint8_t kMaskLand = 0;
+inline constexpr uint8_t kMaskWater = 1;
+inline constexpr uint8_t kMaskBeachFirst = 2;
+inline constexpr uint8_t kMaskBandAFirst = 50;
+inline constexpr uint8_t kMaskBandBFirst = 100;
+inline constexpr int kReliefSize = 18;
+
+// How relief shading varies the shade step of a 4 x 4 block.
+enum class TReliefNoise : uint8_t {
+  // Each block's step becomes 0 with chance 1/3 (kelvane).
+  PerBlock,
+  // No block-wide draw; each pixel draws Random(14): 0 takes step -1, 2 step
+  // +1, 1, 3 and 4 step 0, 5 and above the block's step (dorwick).
+  PerPixel,
+};
+
+// What FindShadeColor returns for a black colour (all channels 0).
+enum class TBlackShade : uint8_t {
+  // 0: black matches nothing (kelvane).
+  None,
+  // The first entry of 64..95, then 128..159, whose channels are all at most
+  // Trunc(255 * tol); 0 when none (dorwick).
+  DarkEntry,
+};
+
+// Composes the pixels of tile from the mask. fillMode 0 lays a random water
+// sprite as the base (its Number, and its Animate byte when the mask has a
+// pixel of code 1, go to tile); any other fillMode fills the base with
+// fillColor. A land sprite on code 0 gives tile its Number. Animate starts at
+// 0; Spare, Pass and Content are not touched; Number stays when no sprite
+// gives one. tile may be the mask itself.
+void ComposeTile(const TTileset& ts, const TSpriteTile& mask, uint8_t fillMode, uint8_t fillColor, TSpriteTile& tile);
+// ComposeTile on bare 4096-byte pixel buffers (row by row).
+void ComposeTilePixels(const TTileset& ts, const uint8_t* mask, uint8_t fillMode, uint8_t fillColor, uint8_t* pixels);
+// ComposeTile into a zeroed record, then relief shading: every 4 x 4 block
+// (i, j), i, j = 1..16, relief's first index the block row, gets a step
+// v in -4..4 from its neighbours' heights (right, lower: +-1; lower-right:
+// +-2; a slope falling through it downward or rightward: -1 each), and each
+// of its pixels c becomes ShadeTable[c][5 + v] with chance 2/3. Without a
+// built ShadeTable the pixels stay. tile receives the whole record.
+// ComposeWithRelief2 of dorwick is noise = TReliefNoise::PerPixel.
+void ComposeWithRelief(const TTileset& ts, const TSpriteTile& mask, const int8_t (&relief)[kReliefSize][kReliefSize],
+                       uint8_t fillMode, uint8_t fillColor, TSpriteTile& tile,
+                       TReliefNoise noise = TReliefNoise::PerBlock);
+
+// Sizes ShadeTable to 256 rows of 10 and makes every row 0, c, c, ..., c
+// (shading changes nothing).
+void CountShadeColors(TTileset& ts);
+// Fills columns 1..9 of rows 64..95 and 128..159: column 5 + v holds the
+// terrain colour that stands for c changed by 10 v per cent, found with
+// FindShadeColor at tolerance 0.1 and weaker changes towards 0 per cent when
+// none is found. The search always ends: a colour that finds nothing even at
+// 0 per cent (a black entry under TBlackShade::None) takes the first dark
+// terrain entry (as TBlackShade::DarkEntry finds it), or itself. Column 5 of
+// every row is c. Sizes the table first when CountShadeColors has not.
+// BuildShadeTable2 of dorwick is black = TBlackShade::DarkEntry.
+void BuildShadeTable(TTileset& ts, TBlackShade black = TBlackShade::None);
+// Each channel c becomes c + Trunc(c * percent / 100), clamped to 0..255.
+TRGBQuad ScaleColor(const TRGBQuad& color, int32_t percent);
+// The first palette index in 64..95, then 128..159, whose three channels are
+// each ChannelsSimilar to color's at tol; 0 when none. A black colour gives 0
+// or the first dark entry (see TBlackShade). FindShadeColor2 of dorwick is
+// black = TBlackShade::DarkEntry.
+uint8_t FindShadeColor(const TTileset& ts, const TRGBQuad& color, float tol, TBlackShade black = TBlackShade::None);
+
+// ---- coast tile generator ----
+
+// The rules in which the two programs' coast tiles differ; the defaults are
+// kelvane's. dorwick's GenerateCoastTile2 is kDorwickCoastRules.
+struct TCoastRules {
+  // The census of CellGrid counts class 2 as land instead of coast.
+  bool ShoreCountsAsLand = false;
+  // Dominant is 1 when more than WaterOver cells of CellGrid are water (1 or
+  // 3), then 0 when more than LandOver are land; else 2.
+  int32_t WaterOver = 120;
+  int32_t LandOver = 120;
+  TReliefNoise Noise = TReliefNoise::PerBlock;
+};
+inline constexpr TCoastRules kKelvaneCoastRules{};
+inline constexpr TCoastRules kDorwickCoastRules{true, 200, 180, TReliefNoise::PerPixel};
+
+// The tileset the coast generator composes with: the collection's current
+// one, else its first; null when there is none.
+const TTileset* CoastTileset(const TTilesetCollection* tilesets);
+
+// Turns gen's Neighbourhood (32 x 32 input classes, first index the column:
+// 0 land, 1 deep water, 2 shore, 3 shallow water, 50 land next to the shore),
+// CellGrid (its central 16 x 16) and Relief into ClassMask (codes: 0 land,
+// 1 deep water, 2 shore, 3..15 water rings, 20 water no ring reached,
+// 50 + i / 100 + i land bands when the tileset has band sprites), TileA (the
+// mask composed over a water sprite and shaded with Relief; Content 0 all
+// land, 1 all water, 2 mixed; Pass := Dominant) and Dominant. ClassMask's
+// Spare is 1, Pass Dominant, Animate and Content those of TileA. Without a
+// tileset (see CoastTileset) nothing changes. The ShadeTable should be built
+// (CountShadeColors, BuildShadeTable) before tiles are generated. Safe to run
+// in several threads at once, each with its own gen.
+void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets,
+                       const TCoastRules& rules = kKelvaneCoastRules);
+
+inline constexpr uint8_t kMakeCoastMaskMode = 200;
+
+// Renders a stored tile description: classes is 32 x 32 bytes (the
+// neighbourhood, first index the column), its central 16 x 16 the cell grid;
+// the relief is flat. mode 0: pixels := the generated tile; mode 200: the
+// class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
+void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
+                   uint8_t fillColor, uint8_t* pixels);
