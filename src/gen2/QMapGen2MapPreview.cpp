@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "gen2/CommonProcs.h"
+#include "gen2/QMapGen2MapGenerator.h"
 #include "platform/RunTimeRandom.h"
 
 bool IsTemplateWater(uint32_t pixel) {
@@ -173,6 +174,18 @@ void MakeBlob2(TTemplateShape& shape, TGridPoint centre, int32_t step, float rMi
   Smooth(r);
   Jitter(r);
 }
+
+void CreateMapGen2Templates(TMapGen2& gen) {
+  gen.Templates.clear();
+  for (uint8_t kind : {kTemplateIronCross, kTemplateLake, kTemplateIslands, kTemplateIslandsLakes}) {
+    std::shared_ptr<TMapTemplate> tpl = NewMapTemplate(kind);
+    MakeTemplateShapes(*tpl);
+    gen.Templates.push_back(std::move(tpl));
+  }
+  gen.Templates.push_back(NewMapTemplate(kTemplateNone));
+}
+
+void PlugMapGen2Templates() { MapGen2Hooks().CreateTemplates = CreateMapGen2Templates; }
 
 void MakeTemplateShapes(TMapTemplate& tpl) {
   RandomizeRunTimeRandom();

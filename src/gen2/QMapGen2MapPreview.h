@@ -10,6 +10,7 @@
 #include "mapmodel/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 
+struct TMapGen2;
 struct TTileset;
 
 // One blob outline.
@@ -64,6 +65,13 @@ struct TMapTemplate {
 
 // A template with the defaults, no shapes and no bitmap.
 std::unique_ptr<TMapTemplate> NewMapTemplate(uint8_t kind = kTemplateNone);
+
+// The five templates of a new settings object, in their fixed order: kinds
+// 3 (iron cross), 4 (lake), 1 (islands), 2 (islands and lakes), each with its
+// shapes, then 0 (no template). Plugged into MapGen2Hooks().CreateTemplates.
+void CreateMapGen2Templates(TMapGen2& gen);
+// Sets MapGen2Hooks().CreateTemplates to CreateMapGen2Templates.
+void PlugMapGen2Templates();
 
 // Reseeds the calling thread's run-time random generator from the clock and
 // draws new shapes for the template's kind (nothing for kind 0).

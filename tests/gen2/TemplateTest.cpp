@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gen2/CommonProcs.h"
+#include "gen2/QMapGen2MapGenerator.h"
 #include "gen2/QMapGen2MapPreview.h"
 #include "platform/RunTimeRandom.h"
 
@@ -291,4 +292,17 @@ TEST(ApplySymmetry, DiagonalModesStretchOnOblongPictures) {
       if (y * 2 < x) {
         EXPECT_EQ(bmp.At(x, y), bmp.At(2 * y, x / 2)) << x << "," << y;
       }
+}
+
+TEST(CreateMapGen2Templates, FiveTemplatesInTheirFixedOrder) {
+  TMapGen2 gen;
+  CreateMapGen2Templates(gen);
+  ASSERT_EQ(gen.Templates.size(), 5u);
+  const uint8_t kinds[] = {kTemplateIronCross, kTemplateLake, kTemplateIslands, kTemplateIslandsLakes,
+                           kTemplateNone};
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(gen.Templates[i]->Kind, kinds[i]) << "index " << i;
+  EXPECT_EQ(gen.Templates[0]->CrossShapes.size(), 101u);
+  EXPECT_EQ(gen.Templates[1]->LakeShapes.size(), 51u);
+  EXPECT_EQ(gen.Templates[2]->IslandShapes.size(), 301u);
+  EXPECT_EQ(gen.Templates[3]->IsLakesLakeShapes.size(), 301u);
 }
