@@ -38,9 +38,9 @@ struct TDrawing {
   int32_t w, h;  // map size in cells
   std::string error;
 
-  void Total(int32_t kindTotal) {
-    gen.TemplateProgressTotal = kindTotal + ((gen.NonFlatBeach && s > 8) ? n - 1 : 0);
-  }
+  // The kind's own steps plus those of the non-flat beach pass.
+  void Total(int32_t kindTotal) { gen.TemplateProgressTotal = kindTotal + BeachSteps(); }
+  int32_t BeachSteps() const { return (gen.NonFlatBeach && s > 8) ? n - 1 : 0; }
   void Step() { TemplateProgress(gen); }
   // MakeBrush(b) and the brush radius b * s that goes with it.
   uint8_t Brush(uint8_t multiple) {
@@ -502,6 +502,7 @@ std::string DrawTemplate(TMapGenerator& gen, uint8_t scale, IProgress* progress,
   const uint8_t s = ScaleOf(scale);
   StartDrawing(gen, s, progress);
   TDrawing d{gen, gen.Settings, s, gen.BorderedWidth * s, gen.BorderedHeight * s, gen.Width, gen.Height, ""};
+  d.Total(0);
   DrawKinds(d);
   NonFlatBeachPass(d);
 

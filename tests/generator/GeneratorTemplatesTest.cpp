@@ -120,6 +120,35 @@ TEST(DrawTemplateTest, FrameSizesScaleZeroAndProgress) {
   EXPECT_FALSE(gen->Settings.SaveBackupEnabled);
 }
 
+class TCaptionLog : public IProgress {
+ public:
+  void SetCaption(const std::string& text) override { Captions.push_back(text); }
+  std::vector<std::string> Captions;
+};
+
+TEST(DrawTemplateTest, ProgressCountsTheBeachPassAndEndsWithOk) {
+  for (uint8_t kind : {uint8_t(9), uint8_t(10), uint8_t(7)}) {
+    auto gen = MakePreparedGenerator(5);
+    gen->Settings.TemplateKind = kind;
+    gen->NonFlatBeach = 1;
+    TCaptionLog log;
+    DrawTemplate(*gen, 16, &log);
+    ASSERT_GE(log.Captions.size(), 1823u);
+    EXPECT_EQ(log.Captions.back(), "Stage (1/4) OK");
+    int last = -1;
+    for (size_t i = 0; i + 1 < log.Captions.size(); ++i) {
+      const std::string& c = log.Captions[i];
+      ASSERT_EQ(c.rfind("Stage (1/4) ", 0), 0u);
+      ASSERT_EQ(c.substr(c.size() - 2), " %");
+      const int percent = std::stoi(c.substr(12));
+      ASSERT_LE(percent, 100);
+      ASSERT_GE(percent, last) << kind;  // one counter for the template stage
+      last = percent;
+    }
+    EXPECT_EQ(last, 100) << int(kind);
+  }
+}
+
 // ---- kind 2: save games -----------------------------------------------------------
 
 TEST(SaveFileTemplateTest, CodesAndOverlap) {
