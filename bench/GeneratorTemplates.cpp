@@ -74,3 +74,25 @@ static void BM_BuildRelief(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "beach only" : "everywhere");
 }
 BENCHMARK(BM_BuildRelief)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The heaviest settings of the blob kinds: every island at its largest.
+static void BM_DrawTemplateLargestSettings(benchmark::State& state) {
+  auto gen = BenchGenerator(static_cast<uint8_t>(state.range(0)));
+  TGeneratorSettings& set = gen->Settings;
+  set.IslandsCount = 100;
+  set.IslandsSize = 150;
+  set.IslandsLakesIslandCount = 100;
+  set.IslandsLakesIslandSize = 100;
+  set.IslandsLakesLakeCount = 100;
+  set.IslandsLakesLakeSize = 50;
+  set.WheelStartCount = 9;
+  set.WheelStartSize = 90;
+  set.WheelCentreSize = 50;
+  set.WheelConnectorSize = 30;
+  for (auto _ : state) {
+    DrawTemplate(*gen, 16, nullptr);
+    benchmark::DoNotOptimize(gen->ReliefGrid.Cells.data());
+  }
+  state.SetLabel("kind " + std::to_string(state.range(0)) + " at the largest settings");
+}
+BENCHMARK(BM_DrawTemplateLargestSettings)->Arg(3)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "generator/GeneratorTestSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,4 +91,26 @@ void LiteralReliefNeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, 
           if (r.Inside(i, j) && r.At(i, j) == neighbour) ++count;
       if (count >= need) r.At(x, y) = RunTimeRandom(100) < percent ? toBelow : toOtherwise;
     }
+}
+
+void LiteralDrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent, bool water, uint8_t scale,
+                     uint8_t brushRadius) {
+  const int32_t s = scale == 0 ? 1 : scale;
+  const uint16_t radius = brushRadius == 0 ? static_cast<uint16_t>(s) : brushRadius;
+  const int32_t cx = blob.CentreX * s, cy = blob.CentreY * s;
+  LiteralStampBrush(gen, MakePoint(cx, cy), radius, false, static_cast<uint8_t>(s), water);
+  for (int32_t k = 0; k <= 360; ++k) {
+    const float a = static_cast<float>(k * M_PI / 180.0);
+    const int32_t len = static_cast<int32_t>(blob.Radius[static_cast<size_t>(k)] * sizePercent / 100.0);
+    int32_t d = sizePercent / 2;
+    if (d < 1) d = 1;
+    int32_t step = len / d;
+    if (step < 1) step = 1;
+    const int32_t n = len / step;
+    for (int32_t m = 1; m <= n + 1; ++m) {
+      const int32_t x = static_cast<int32_t>(std::sin(static_cast<double>(a)) * (1 + m * step) * s) + cx;
+      const int32_t y = static_cast<int32_t>(std::cos(static_cast<double>(a)) * (1 + m * step) * s) + cy;
+      LiteralStampBrush(gen, MakePoint(x, y), radius, false, static_cast<uint8_t>(s), water);
+    }
+  }
 }

@@ -27,3 +27,7 @@ void WriteSaveGame(const std::string& path, uint8_t (*cellByte)(int x, int y), s
 // ReliefNeighbourRule as the plain in-place loop over the whole grid.
 void LiteralReliefNeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toBelow,
                                 uint8_t toOtherwise, int32_t percent);
+
+// DrawBlob as the plain sequence of literal stamps: the centre, then every ray.
+void LiteralDrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent, bool water, uint8_t scale,
+                     uint8_t brushRadius);
