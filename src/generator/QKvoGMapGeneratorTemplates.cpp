@@ -115,10 +115,10 @@ std::string ReadSaveCells(const std::string& path, std::vector<uint8_t>& cells) 
 void DrawSaveFile(TDrawing& d) {
   TMapGenerator& gen = d.gen;
   const std::string& path = d.set.SaveFilePath;
-  if (FileExists(path)) gen.SaveFilePath = path;
   std::vector<uint8_t> cells;
   d.error = ReadSaveCells(path, cells);
   if (!d.error.empty()) return;
+  gen.SaveFilePath = path;  // only a save game that could be read is the template's source
   d.Total(111);
   for (int32_t y = 0; y < kMapSize; ++y) {
     for (int32_t x = 0; x < kMapSize; ++x) {

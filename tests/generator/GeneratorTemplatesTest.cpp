@@ -149,6 +149,17 @@ TEST(DrawTemplateTest, ProgressCountsTheBeachPassAndEndsWithOk) {
   }
 }
 
+TEST(DrawTemplateTest, EveryKindOnAGeneratorWithoutShapes) {
+  for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 200}) {
+    auto gen = NewMapGenerator();
+    gen->NoRelief = 0;
+    gen->Settings.TemplateKind = static_cast<uint8_t>(kind);
+    gen->Settings.MirrorMode = TMirrorMode::RightUpToAll;
+    DrawTemplate(*gen, 3, nullptr);
+    EXPECT_EQ(gen->SketchGrid.Columns, 1) << kind;
+  }
+}
+
 // ---- kind 2: save games -----------------------------------------------------------
 
 TEST(SaveFileTemplateTest, CodesAndOverlap) {
@@ -192,6 +203,7 @@ TEST(SaveFileTemplateTest, MissingOrShortFileGivesMessageAndWater) {
     EXPECT_EQ(error.rfind(c.messageStart, 0), 0u) << error;
     EXPECT_NE(error.find(path), std::string::npos);
     for (uint8_t v : gen->SketchGrid.Cells) ASSERT_EQ(v, kSketchWater) << c.name;
+    EXPECT_TRUE(gen->SaveFilePath.empty());
   }
   auto gen = MakePreparedGenerator(5);
   gen->Settings.TemplateKind = 2;
