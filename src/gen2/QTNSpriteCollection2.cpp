@@ -4,6 +4,10 @@
 
 namespace {
 
+// Colours of a rendered template picture (0x00RRGGBB).
+constexpr uint32_t kWaterColour = 0x0000FFFF;  // cyan
+constexpr uint32_t kLandColour = 0x00008000;   // green
+
 const std::vector<TSRCBitmap>* ListOf(const TTileset& ts, uint8_t list, int32_t& high) {
   switch (list) {
     case kListWater: high = ts.WaterHigh; return &ts.WaterList;
@@ -28,9 +32,10 @@ uint32_t SwapRedBlueWord(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFF) <<
 // A texture's colour at (x, y), repeating the texture.
 uint32_t TexturePixel(const TMapPicture& t, int x, int y) { return t.PixelRGB(x % t.Width(), y % t.Height()); }
 
-}  // namespace
-
+// A pixel is of a template colour in either byte order.
 bool IsTemplateColour(uint32_t pixel, uint32_t colour) { return pixel == colour || pixel == SwapRedBlueWord(colour); }
+
+}  // namespace
 
 TPalette MarkerPalette(const TTileset& ts) {
   TPalette p = ts.Palette;
@@ -86,11 +91,11 @@ void PaintTemplateTextures(TBitmapRGB& bitmap, const TTileset& ts) {
     int prev = -1;
     for (int x = 0; x < bitmap.Width; ++x) {
       uint32_t& px = bitmap.At(x, y);
-      if (IsTemplateColour(px, kTemplateWater)) {
+      if (IsTemplateColour(px, kWaterColour)) {
         px = water ? TexturePixel(*water, x, y) : plain(landColour);
         cur = 0;
       }
-      if (IsTemplateColour(px, kTemplateLand)) {
+      if (IsTemplateColour(px, kLandColour)) {
         px = land ? TexturePixel(*land, x, y) : plain(waterColour);
         cur = 1;
       }

@@ -13,12 +13,6 @@
 // Class lists by number.
 enum : uint8_t { kListWater = 0, kListLand = 1, kListBandA = 2, kListBeach = 3, kListBandB = 4 };
 
-// Colours of a rendered template picture (0x00RRGGBB); a pixel is water or
-// land when it equals the colour in either byte order.
-inline constexpr uint32_t kTemplateWater = 0x0000FFFF;  // cyan
-inline constexpr uint32_t kTemplateLand = 0x00008000;   // green
-bool IsTemplateColour(uint32_t pixel, uint32_t colour);
-
 // The tileset's palette with entries 0..4 replaced by the marker colours
 // grey, green, blue, dark blue and red.
 TPalette MarkerPalette(const TTileset& ts);
@@ -34,7 +28,9 @@ std::unique_ptr<TMapPicture> TilesetSpriteBitmap(const TTileset& ts, uint8_t lis
 // when the list is empty.
 uint8_t ListRepresentativeColour(const TTileset& ts, uint8_t list);
 
-// Repaints a rendered template picture in place: water pixels with the first
+// Repaints a rendered template picture in place (water cyan 0x00FFFF, land
+// green 0x008000, each also in the byte order with red and blue exchanged):
+// water pixels with the first
 // water sprite, land pixels with the first land sprite, and one edge pixel
 // (first BandA sprite, else first beach sprite) where a row changes between
 // water and land. Without a texture the plain colours of the lists are used.

@@ -44,7 +44,7 @@ TBitmapRGB Picture(const std::vector<std::string>& rows) {
   b.Resize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int y = 0; y < b.Height; ++y)
     for (int x = 0; x < b.Width; ++x)
-      b.At(x, y) = rows[y][x] == 'W' ? kTemplateWater : rows[y][x] == 'w' ? 0xFFFF00u : rows[y][x] == 'L' ? kTemplateLand : 0xFF0000u;
+      b.At(x, y) = rows[y][x] == 'W' ? 0x00FFFFu : rows[y][x] == 'w' ? 0xFFFF00u : rows[y][x] == 'L' ? 0x008000u : 0xFF0000u;
   return b;
 }
 
@@ -125,6 +125,7 @@ TEST(TilesetTextures, PaintingUsesTexturesAndMarksEachChangeInARow) {
   const std::vector<TCase> cases = {
       {{"WWLLWw", "WWWWWW"}, {{W, W, E, L, E, W}, {W, W, W, W, W, W}}},
       {{"WWWW"}, {{W, W, W, W}}},  // all water: no edge
+      {{"wLw"}, {{W, E, E}}},      // cyan with red and blue exchanged is water too
       // Other colours stay; the kind of the last water or land pixel carries on, also into the next row.
       {{"LRW", "RWL"}, {{L, R, E}, {R, W, E}}},
   };
