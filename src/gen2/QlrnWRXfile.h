@@ -1,0 +1,82 @@
+#pragma once
+// dorwick's map file: the WRL, DMO and WRX reader and the rendering of the
+// map view, with or without outlines that show each cell's pass type.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gen2/QMapGen2Picture.h"
+#include "mapmodel/QKvoGTypes.h"
+#include "platform/Bitmap.h"
+#include "platform/Interfaces.h"
+#include "platform/Streams.h"
+
+// Width and height of a dorwick map, in cells, as read and written: from a
+// single cell up to 512 (the game's maps are 112). Larger maps would need
+// gigabytes in the generator's subcell rasters and in the map view.
+inline constexpr int kMapGen2MinSide = 1;
+inline constexpr int kMapGen2MaxSide = 512;
+bool MapSizeAccepted(int64_t width, int64_t height);
+// "Map size W x H is outside 1..512 cells"
+std::string MapSizeRefusal(int64_t width, int64_t height);
+
+// At most this many tiles are held: every index of the 16-bit fields.
+inline constexpr int32_t kMaxMapFileTiles = 65536;
+// Largest map file read; larger files are refused.
+inline constexpr uint64_t kMaxMapFileBytes = uint64_t(1) << 30;
+// Largest rendering of the map view, in pixels (1 GB of 32-bit pixels); a
+// 112 x 112 map fits at every scale of the view.
+inline constexpr uint64_t kMaxRenderPixels = uint64_t(1) << 28;
+
+struct TMapFileTile {
+  std::unique_ptr<TMapPicture> Bitmap;  // made on first use, or loaded from a block 41
+  uint8_t Pixels[kTileSize][kTileSize]{};  // [row][column], row 0 at the top
+  uint8_t Pass = 0;                        // 0 land, 1 water, 2 shore, 3 blocked
+};
+
+std::unique_ptr<TMapFileTile> NewMapFileTile();
+void FreeMapFileTile(std::unique_ptr<TMapFileTile>& tile);
+
+struct TWrxMapFile {
+  std::vector<std::vector<int32_t>> TileMap;  // [Width + 1][Height + 1]; cell (x, y) at [x][y]
+  TPalette Palette{};
+  int32_t Width = 0, Height = 0;
+  std::unique_ptr<TMapPicture> Minimap;  // from blocks 30 or 31
+  uint16_t ViewScale = 100;              // per cent
+  std::string Comment;                   // UTF-8
+  std::unique_ptr<TBitmapRGB> Rendering;
+  std::vector<std::unique_ptr<TMapFileTile>> Tiles;  // entries may be null
+  int16_t RenderedScale = -6;  // scale of Rendering; -6 when there is none
+  uint8_t RenderedPass = 0;    // 1 when Rendering carries pass outlines
+};
+
+std::unique_ptr<TWrxMapFile> NewWrxMapFile();
+// Frees tiles, tile map, minimap and rendering, clears the comment; Width,
+// Height, Palette and ViewScale keep their values.
+void ClearWrxMapFile(TWrxMapFile& map);
+
+// Replaces the map's contents with the file's. The file is parsed into a
+// fresh object first; returns "" on success. A missing or damaged file
+// leaves the map untouched; a file of another kind leaves it cleared. Either
+// way the message says why.
+std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName);
+// The same from bytes in memory.
+std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes);
+
+// The two readers; the stream stands right after the 5 header bytes. They
+// read into map as they go and return "" or why the data is damaged (then
+// map holds a partial read: callers read into a fresh object).
+std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream);
+std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream);
+
+// The picture of tile index, owned by the tile; null when there is no such tile.
+const TMapPicture* MapFileTileBitmap(TWrxMapFile& map, int32_t index);
+
+// The map's Rendering at ViewScale, without or with pass outlines, kept until
+// the scale or the outline choice changes. progress (may be null) receives
+// "N %" per column. Null, with *error set, when the picture would exceed
+// kMaxRenderPixels. The map owns the result.
+const TBitmapRGB* RenderMap2(TWrxMapFile& map, IProgress* progress, std::string* error = nullptr);
+const TBitmapRGB* RenderMapPass2(TWrxMapFile& map, IProgress* progress, std::string* error = nullptr);

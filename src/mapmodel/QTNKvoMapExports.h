@@ -1,0 +1,114 @@
+#pragma once
+// The parts of a game map written as separate files: 8-bit BMP pictures of
+// the minimap, of single sprites and of sprite sheets, the raw header,
+// minimap, cell, pass and sprite data, the pass grid as text, the palette
+// and the description file.
+//
+// Writers that take a TByteWriter replace its content with the BMP image.
+// Writers that take a file name write a new file through an atomic replace
+// and return "" or the failure.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "mapmodel/QTNKvoMap.h"
+#include "platform/Bitmap.h"
+#include "platform/Streams.h"
+#include "tilesets/QTNSpriteGenerator.h"
+
+// ---- 8-bit BMP layout ----
+// "BM", u32 file size, two u16 0, u32 pixel offset 1078; a 40-byte
+// information header (width, positive height, 1 plane, 8 bits, no
+// compression, image size, resolution 0 and 0, 256 colours used and
+// important); 256 palette entries as stored (blue, green, red, 0); then the
+// pixel rows bottom row first, each padded with zeros to a multiple of 4.
+
+inline constexpr uint32_t kBmp8HeaderBytes = 1078;
+// Bytes of one padded pixel row.
+inline constexpr size_t Bmp8RowBytes(size_t width) { return (width + 3) & ~size_t(3); }
+inline constexpr size_t Bmp8ImageSize(size_t width, size_t height) {
+  return Bmp8RowBytes(width) * height;
+}
+// Appends the 1078 bytes of headers and palette for a width x height picture.
+void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& palette);
+// Fills row y (0 = top) of a picture: width palette indexes (the padding
+// after them is already zero).
+using TBmpRowFill = std::function<void(int y, uint8_t* row)>;
+// Appends a whole BMP: headers and palette, then the rows bottom row first,
+// each filled in place by fill.
+void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
+                    const TBmpRowFill& fill);
+// The whole BMP of bitmap (its own palette), appended to out.
+void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap);
+
+// ---- pictures ----
+
+// The 112 x 112 minimap as a BMP: 13,622 bytes, minimap row 111 first.
+void MinimapToBMP(const TKvoMap& gm, TByteWriter& stream);
+// The minimap picture, made once and kept in gm.MinimapCache.
+std::shared_ptr<TBitmap8> MinimapBitmap(TKvoMap& gm);
+
+// One 64 x 64 sprite as a BMP (5,174 bytes) in the map's palette. index -1
+// takes the sprite generator's TileB, -2 its TileA; a sprite index must be
+// below SpriteCount. Any other index (or -1, -2 without a generator) writes
+// nothing and returns false.
+bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
+                  const TSpriteGenerator* generator = nullptr);
+
+// All sprites in one sheet of perRow sprites a row, with gap zero pixels
+// right of every sprite and above every row: SpriteCount / perRow + 1 rows of
+// (64 + gap)-pixel cells. perRow must be at least 1; "" or the message.
+std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, uint8_t gap);
+// The same sheet as a bitmap; nullptr when the map is not Loaded or perRow
+// is refused (*error receives the message when given).
+std::unique_ptr<TBitmap8> SpriteSheetBitmap(const TKvoMap& gm, int perRow, uint8_t gap,
+                                            std::string* error = nullptr);
+
+// Saves a bitmap (with its own palette) as a BMP or as an 8-bit PNG file.
+std::string SaveBitmapFile(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
+std::string SaveBitmapPNG(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
+
+// ---- raw parts ----
+
+// The five header bytes, then Width and Height (u16 each): 9 bytes.
+std::string WriteHeaderFile(const TKvoMap& gm, const std::array<uint8_t, 5>& header,
+                            const std::string& fileName);
+// The 12,544 minimap bytes unchanged.
+std::string WriteMinimapFile(const TKvoMap& gm, const std::array<uint8_t, kMapCells>& minimap,
+                             const std::string& fileName);
+// The 12,544 cell indexes as 25,088 little-endian bytes.
+std::string WriteCellsFile(const TKvoMap& gm, const std::array<uint16_t, kMapCells>& cells,
+                           const std::string& fileName);
+// "passtable": the first SpriteCount pass bytes; "spritesDAT": the 4096
+// pixel bytes of every sprite in index order. Any other key writes nothing.
+std::string WriteDatPart(const TKvoMap& gm, const std::string& key, const std::string& fileName);
+// 768 bytes: every entry as red, green, blue.
+std::string WritePaletteFile(const TKvoMap& gm, const TPalette& palette,
+                             const std::string& fileName);
+// Six lines in code page 1251, each ended by CR LF, naming the part files.
+std::string WriteDescriptionFile(const TKvoMap& gm, const std::string& sizeX,
+                                 const std::string& sizeY, const std::string& map,
+                                 const std::string& blocks, const std::string& pass,
+                                 const std::string& minimap, const std::string& fileName);
+
+// ---- keyed sprite exports ----
+
+// The pass grid: one line per row y below ViewHeight, holding for every x
+// below ViewWidth the digit of CellPass(x, y) twice, each line ended by CR LF.
+std::string PassGridText(const TKvoMap& gm);
+
+// Writes fileName by key: "spritesPNG", "spritesBMP" (sheet without gap),
+// "spritesPNG1", "spritesBMP1" (gap of 1), "oneSpritePCX" (the sprite
+// generator's TileA as PCX; refused without a generator), "oneSprite" (sprite number perRow as BMP), "PassGrid".
+// Nothing happens ("" returned) when the map is not Loaded or the key is
+// unknown. A sheet key with perRow below 1 is refused with a message.
+std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
+                          const std::string& fileName,
+                          const TSpriteGenerator* generator = nullptr);
+
+// For the sprite editor: the generator takes the map's palette and sprite
+// index (GenSetSprite); an index not below SpriteCount is ignored.
+void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator);
