@@ -641,3 +641,41 @@ inline constexpr uint8_t kJtAutomaticWater = 255;
 std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
                         const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
                         uint8_t waterVariant);
+
+// Obstacles, minimap, map text and the compile run
+// ---------------------------------------------------------------------------
+
+// What a compile run works with besides the generator.
+struct TCompileEnvironment {
+  TTilesetCollection* Tilesets = nullptr;  // the run's tileset is its current one
+  std::string ProgramDir;                  // tile cache and backups, ends with '/'
+  IProgress* Progress = nullptr;           // caption of the compile button, stop request
+  ITextDrawer* Text = nullptr;             // the map text; none: no text is stamped
+  IMessageSink* Messages = nullptr;        // "No current tileset"
+  TPalette* SharedPalette = nullptr;       // the shared sprite generator's palette
+};
+
+enum class TCompileResult : uint8_t { Completed, Stopped, NoTileset };
+
+// The whole generation run: template at scale 16, coast bands, tile items,
+// synthesis, de-repetition, obstacles, minimap and map text. The caller sets
+// Idle to 0 before and to 1 after. Afterwards the sketch is back at scale 1.
+// Only a Completed run leaves a map to hand over.
+TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
+
+// Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
+// index -1 picks one at random; sizeLimit > 0 prefers obstacles of at most
+// sizeLimit + 1 tiles (strict: only those).
+void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
+                   int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
+// Stage 4: the ring and the obstacles on land. Returns false when stopped.
+bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+// The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
+// get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
+std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the tiles and the tileset's land and water textures.
+void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the representative colours of the items' kinds.
+void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
+// Stamps MapText into the last cells of the bottom row.
+void StampMapText(TMapGenerator& gen, ITextDrawer& text);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "generator/QKvoGMapGenerator.h"
@@ -93,7 +94,9 @@ TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
     // Obstacle tiles only stand where stage 2 saw plain inland.
     for (size_t c = 0; c < gen->TileGrid.size(); ++c) {
       const genmapitem& item = gen->Items[gen->TileGrid[c]];
-      if (item.SourceTile >= 0) EXPECT_EQ(item.Key.Codes[0], kTileItemCode);
+      if (item.SourceTile >= 0) {
+        EXPECT_EQ(item.Key.Codes[0], kTileItemCode);
+      }
     }
     // The text strip: the last cell of the bottom row shows the outline colours.
     const genmapitem& last = gen->Items[gen->TileGrid.back()];
@@ -149,7 +152,7 @@ TEST(CompileRun, StopInEveryStageLeavesNoMap) {
 
 TEST(CompileRun, FlatMinimapHasAtMostFourColours) {
   auto coll = StarterCollection();
-  auto gen = MakeRunGenerator(4, 24, 21);
+  auto gen = MakeRunGenerator(10, 36, 21);  // islands: land, coast and water
   gen->FlatMinimap = 1;
   TTempDir dir;
   TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
