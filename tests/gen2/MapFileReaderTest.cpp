@@ -170,6 +170,20 @@ TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
   }
 }
 
+TEST(MapFileReader, GameLayoutWithAnotherStoredSizeIsReadAsTheGameWritesIt) {
+  TKvoMap game = MakeTestMap(2, 8);
+  game.Width = 64;  // the grids stay 112 x 112
+  std::vector<uint8_t> wrl = MakeWrlImage(game, false);
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFileFromBytes(map, wrl), "");
+  EXPECT_EQ(map.Width, 64);
+  EXPECT_EQ(map.Height, 112);
+  EXPECT_EQ(map.TileMap[63][111], game.Cell(63, 111));
+  ASSERT_EQ(map.Tiles.size(), 3u);
+  EXPECT_EQ(map.Tiles[1]->Pass, game.Sprites[1].Pass);
+  EXPECT_EQ(map.Palette, game.Palette);
+}
+
 TEST(MapFileReader, WrxVersionDecidesWhetherAWrlBodyComesFirst) {
   TMapGen2 gen = MakeGen2Map(6, 5, 2);
   TTileset ts = MakePaletteTileset();
