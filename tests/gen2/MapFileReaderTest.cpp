@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gen2/Gen2Fixtures.h"
@@ -108,6 +109,20 @@ TEST(MapFileReader, ReadsDorwickWrlDmoAndWrxBack) {
   TWrxMapFile fromFile;
   ASSERT_EQ(LoadMapFile(fromFile, dir.File("m.wrx")), "");
   ExpectMapOf(fromFile, gen, ts, 3);
+}
+
+TEST(MapFileReader, SmallestAndLargestAcceptedSizesRoundTrip) {
+  TTileset ts = MakePaletteTileset();
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{kMapGen2MaxSide, 3}, std::pair{2, kMapGen2MaxSide}}) {
+    TMapGen2 gen = MakeGen2Map(w, h, 3, static_cast<uint32_t>(w));
+    for (bool wrx : {false, true}) {
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ((wrx ? BuildWRX2 : BuildWRL2)(gen, &ts, bytes), "") << w << " x " << h;
+      TWrxMapFile map;
+      ASSERT_EQ(LoadMapFileFromBytes(map, bytes), "") << w << " x " << h;
+      ExpectMapOf(map, gen, ts, std::min(3, w * h));
+    }
+  }
 }
 
 TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
