@@ -74,21 +74,31 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
   EXPECT_EQ(map.Palette, ts.Palette);
 }
 
+// A dorwick map with both of its files.
+struct TDorwickFiles {
+  TMapGen2 Gen;
+  TTileset Ts = MakePaletteTileset();
+  std::vector<uint8_t> Wrl, Wrx;
+  TDorwickFiles(int w, int h, int types) : Gen(MakeGen2Map(w, h, types)) {
+    EXPECT_EQ(BuildWRL2(Gen, &Ts, Wrl), "");
+    EXPECT_EQ(BuildWRX2(Gen, &Ts, Wrx), "");
+  }
+};
+
 }  // namespace
 
 TEST(MapFileReader, ReadsDorwickWrlDmoAndWrxBack) {
-  TMapGen2 gen = MakeGen2Map(20, 20, 3);
-  TTileset ts = MakePaletteTileset();
-  std::vector<uint8_t> wrl, wrx;
-  ASSERT_EQ(BuildWRL2(gen, &ts, wrl), "");
-  ASSERT_EQ(BuildWRX2(gen, &ts, wrx), "");
+  TDorwickFiles files(20, 20, 3);
+  const TMapGen2& gen = files.Gen;
+  const TTileset& ts = files.Ts;
+  const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
   std::vector<uint8_t> dmo = wrl;
   std::memcpy(dmo.data(), "DMO", 3);
   dmo[3] = 7;  // any version
 
-  for (const auto* bytes : {&wrl, &dmo}) {
+  for (const std::vector<uint8_t>& bytes : {wrl, dmo}) {
     TWrxMapFile map;
-    ASSERT_EQ(LoadMapFileFromBytes(map, *bytes), "");
+    ASSERT_EQ(LoadMapFileFromBytes(map, bytes), "");
     ExpectMapOf(map, gen, ts, 3);
     ASSERT_EQ(map.Tiles.size(), 4u);
     EXPECT_FALSE(map.Tiles[3]);  // one empty entry after the last tile
@@ -283,11 +293,8 @@ TEST(MapFileReader, OtherBlocksAndPalettesAreReadOrSkipped) {
 }
 
 TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
-  TMapGen2 gen = MakeGen2Map(8, 8, 2);
-  TTileset ts = MakePaletteTileset();
-  std::vector<uint8_t> wrl, wrx;
-  ASSERT_EQ(BuildWRL2(gen, &ts, wrl), "");
-  ASSERT_EQ(BuildWRX2(gen, &ts, wrx), "");
+  TDorwickFiles files(8, 8, 2);
+  const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
   auto negativeLength = TWrxBytes().Bytes();
   for (uint8_t b : {40, 0xFF, 0xFF, 0xFF, 0xFF}) negativeLength.push_back(b);
   auto zeroWidthWrl = wrl;
