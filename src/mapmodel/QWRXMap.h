@@ -31,12 +31,16 @@ struct TQuadPalette {
 struct TRGBPalette {
   uint8_t Entries[256][3]{};  // red, green, blue
 };
-// A byte grid indexed row first: Cells[y][x].
+// A byte grid indexed row first: Cells[y][x]. The generator has a grid type of
+// the same name (indexed [x][y]); this one lives in the inline namespace wrx,
+// so WRX code names it TByteGrid and code that sees both writes wrx::TByteGrid.
+inline namespace wrx {
 struct TByteGrid {
   std::vector<std::vector<uint8_t>> Cells;
   uint16_t Width = 0;
   uint16_t Height = 0;
 };
+}  // namespace wrx
 
 using TByteStream = std::vector<uint8_t>;
 using PByteStream = std::shared_ptr<TByteStream>;
@@ -86,7 +90,7 @@ struct TWRXMapData {
   // Index into the tile table of cell (x, y) at (*Cells)[y][x]; shared with
   // the sibling named by CellsFrom.
   std::shared_ptr<TCellRows> Cells;
-  std::shared_ptr<TByteGrid> Minimap;  // palette indexes; shared with the sibling named by MinimapFrom
+  std::shared_ptr<wrx::TByteGrid> Minimap;  // palette indexes; shared with the sibling named by MinimapFrom
   std::array<PByteStream, 3> MinimapPictures;
   uint8_t CellsFrom = kOwnIndex;
   uint8_t MinimapFrom = kOwnIndex;
@@ -134,8 +138,8 @@ std::unique_ptr<TWRXMapData> NewWRXMapData();
 TWRXMap& AddChildMap(TWRXMap& node);
 // New cells, h rows of w entries, all 0.
 void SetCellsSize(TWRXMapData& data, uint16_t w, uint16_t h);
-void SetGridSize(TByteGrid& grid, uint16_t w, uint16_t h);
-std::shared_ptr<TByteGrid> NewByteGrid();
+void SetGridSize(wrx::TByteGrid& grid, uint16_t w, uint16_t h);
+std::shared_ptr<wrx::TByteGrid> NewByteGrid();
 std::unique_ptr<TTile64> NewTile64();
 std::unique_ptr<TTile32> NewTile32();
 std::unique_ptr<TQuadPalette> NewQuadPalette();
