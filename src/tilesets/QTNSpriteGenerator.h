@@ -179,3 +179,126 @@ std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path)
 // becomes its Palette. shared must outlive the hooks (or be unplugged by
 // clearing KvoMapHooks()).
 void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
+
+// ---- tile composition and relief shading ----
+//
+// A class mask is a 64 x 64 tile whose pixels are class codes; composition
+// paints each code with a sprite of the tileset:
+//   0        the land sprite chosen for the tile
+//   1        nothing: the base stays (the water sprite chosen, or the fill colour)
+//   2 + i    BeachList[i] (2 the shore, 3, 4, ... the rings of shallow water)
+//   50 + i   BandAList[i]
+//   100 + i  BandBList[i]
+//   other    nothing: the base stays
+// The lists are applied in the order land, beach, BandA, BandB, so the later
+// list wins where code ranges overlap; entries whose code would pass 255 are
+// never used. Random choices draw from the calling thread's run-time random
+// generator, which is seeded once per thread (seed it for repeatable tiles).
+
+inline constexpr uint8_t kMaskLand = 0;
+inline constexpr uint8_t kMaskWater = 1;
+inline constexpr uint8_t kMaskBeachFirst = 2;
+inline constexpr uint8_t kMaskBandAFirst = 50;
+inline constexpr uint8_t kMaskBandBFirst = 100;
+inline constexpr int kReliefSize = 18;
+
+// How relief shading varies the shade step of a 4 x 4 block.
+enum class TReliefNoise : uint8_t {
+  // Each block's step becomes 0 with chance 1/3 (kelvane).
+  PerBlock,
+  // No block-wide draw; each pixel draws Random(14): 0 takes step -1, 2 step
+  // +1, 1, 3 and 4 step 0, 5 and above the block's step (dorwick).
+  PerPixel,
+};
+
+// What FindShadeColor returns for a black colour (all channels 0).
+enum class TBlackShade : uint8_t {
+  // 0: black matches nothing (kelvane).
+  None,
+  // The first entry of 64..95, then 128..159, whose channels are all at most
+  // Trunc(255 * tol); 0 when none (dorwick).
+  DarkEntry,
+};
+
+// Composes the pixels of tile from the mask. fillMode 0 lays a random water
+// sprite as the base (its Number, and its Animate byte when the mask has a
+// pixel of code 1, go to tile); any other fillMode fills the base with
+// fillColor. A land sprite on code 0 gives tile its Number. Animate starts at
+// 0; Spare, Pass and Content are not touched; Number stays when no sprite
+// gives one. tile may be the mask itself.
+void ComposeTile(const TTileset& ts, const TSpriteTile& mask, uint8_t fillMode, uint8_t fillColor, TSpriteTile& tile);
+// ComposeTile on bare 4096-byte pixel buffers (row by row).
+void ComposeTilePixels(const TTileset& ts, const uint8_t* mask, uint8_t fillMode, uint8_t fillColor, uint8_t* pixels);
+// ComposeTile into a zeroed record, then relief shading: every 4 x 4 block
+// (i, j), i, j = 1..16, relief's first index the block row, gets a step
+// v in -4..4 from its neighbours' heights (right, lower: +-1; lower-right:
+// +-2; a slope falling through it downward or rightward: -1 each), and each
+// of its pixels c becomes ShadeTable[c][5 + v] with chance 2/3. Without a
+// built ShadeTable the pixels stay. tile receives the whole record.
+// ComposeWithRelief2 of dorwick is noise = TReliefNoise::PerPixel.
+void ComposeWithRelief(const TTileset& ts, const TSpriteTile& mask, const int8_t (&relief)[kReliefSize][kReliefSize],
+                       uint8_t fillMode, uint8_t fillColor, TSpriteTile& tile,
+                       TReliefNoise noise = TReliefNoise::PerBlock);
+
+// Sizes ShadeTable to 256 rows of 10 and makes every row 0, c, c, ..., c
+// (shading changes nothing).
+void CountShadeColors(TTileset& ts);
+// Fills columns 1..9 of rows 64..95 and 128..159: column 5 + v holds the
+// terrain colour that stands for c changed by 10 v per cent, found with
+// FindShadeColor at tolerance 0.1 and weaker changes towards 0 per cent when
+// none is found. The search always ends: a colour that finds nothing even at
+// 0 per cent (a black entry under TBlackShade::None) takes the first dark
+// terrain entry (as TBlackShade::DarkEntry finds it), or itself. Column 5 of
+// every row is c. Sizes the table first when CountShadeColors has not.
+// BuildShadeTable2 of dorwick is black = TBlackShade::DarkEntry.
+void BuildShadeTable(TTileset& ts, TBlackShade black = TBlackShade::None);
+// Each channel c becomes c + Trunc(c * percent / 100), clamped to 0..255.
+TRGBQuad ScaleColor(const TRGBQuad& color, int32_t percent);
+// The first palette index in 64..95, then 128..159, whose three channels are
+// each ChannelsSimilar to color's at tol; 0 when none. A black colour gives 0
+// or the first dark entry (see TBlackShade). FindShadeColor2 of dorwick is
+// black = TBlackShade::DarkEntry.
+uint8_t FindShadeColor(const TTileset& ts, const TRGBQuad& color, float tol, TBlackShade black = TBlackShade::None);
+
+// ---- coast tile generator ----
+
+// The rules in which the two programs' coast tiles differ; the defaults are
+// kelvane's. dorwick's GenerateCoastTile2 is kDorwickCoastRules.
+struct TCoastRules {
+  // The census of CellGrid counts class 2 as land instead of coast.
+  bool ShoreCountsAsLand = false;
+  // Dominant is 1 when more than WaterOver cells of CellGrid are water (1 or
+  // 3), then 0 when more than LandOver are land; else 2.
+  int32_t WaterOver = 120;
+  int32_t LandOver = 120;
+  TReliefNoise Noise = TReliefNoise::PerBlock;
+};
+inline constexpr TCoastRules kKelvaneCoastRules{};
+inline constexpr TCoastRules kDorwickCoastRules{true, 200, 180, TReliefNoise::PerPixel};
+
+// The tileset the coast generator composes with: the collection's current
+// one, else its first; null when there is none.
+const TTileset* CoastTileset(const TTilesetCollection* tilesets);
+
+// Turns gen's Neighbourhood (32 x 32 input classes, first index the column:
+// 0 land, 1 deep water, 2 shore, 3 shallow water, 50 land next to the shore),
+// CellGrid (its central 16 x 16) and Relief into ClassMask (codes: 0 land,
+// 1 deep water, 2 shore, 3..15 water rings, 20 water no ring reached,
+// 50 + i / 100 + i land bands when the tileset has band sprites), TileA (the
+// mask composed over a water sprite and shaded with Relief; Content 0 all
+// land, 1 all water, 2 mixed; Pass := Dominant) and Dominant. ClassMask's
+// Spare is 1, Pass Dominant, Animate and Content those of TileA. Without a
+// tileset (see CoastTileset) nothing changes. The ShadeTable should be built
+// (CountShadeColors, BuildShadeTable) before tiles are generated. Safe to run
+// in several threads at once, each with its own gen.
+void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets,
+                       const TCoastRules& rules = kKelvaneCoastRules);
+
+inline constexpr uint8_t kMakeCoastMaskMode = 200;
+
+// Renders a stored tile description: classes is 32 x 32 bytes (the
+// neighbourhood, first index the column), its central 16 x 16 the cell grid;
+// the relief is flat. mode 0: pixels := the generated tile; mode 200: the
+// class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
+void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
+                   uint8_t fillColor, uint8_t* pixels);
