@@ -12,16 +12,20 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "mapmodel/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 
-class TTileset;
+struct TTileset;
+struct TTilesetCollection;
 
 // ---------------------------------------------------------------------------
 // Seeded random table
@@ -192,10 +196,43 @@ struct TObstaclePlacement {
   uint16_t ObstacleIndex = 0;  // in the tileset's obstacle list
 };
 
-// Records of the compile stages (tile items and the tile cache); the stages
-// that build them give them their fields.
-struct genmapitem {};
-struct tcacheitem {};
+// The key of one map cell: its 16 x 16 subcell codes and its relief with a
+// one-subcell margin. (X, Y) is the cell in bordered coordinates.
+struct TTileKey {
+  uint8_t Codes[256];   // a * 16 + b: code of subcell (X * 16 + a, Y * 16 + b)
+  uint8_t Relief[324];  // b * 18 + a: relief of subcell (X * 16 - 1 + a, Y * 16 - 1 + b)
+  int32_t Sum;          // all 256 codes plus all 324 relief values
+};
+static_assert(sizeof(TTileKey) == 584);
+static_assert(offsetof(TTileKey, Relief) == 256);
+static_assert(offsetof(TTileKey, Sum) == 580);
+
+// Synthesis states of a tile item.
+enum : uint8_t { kItemPending = 0, kItemDone = 1, kItemClaimed = 2, kItemStoring = 3 };
+// Code of every subcell in the key of an item made from a finished tile.
+inline constexpr uint8_t kTileItemCode = 5;
+
+// One distinct tile of a generated map.
+struct genmapitem {
+  TTileKey Key;
+  uint8_t Context[1024];  // a * 32 + b: code of subcell (X * 16 - 8 + a, Y * 16 - 8 + b)
+  TSpriteTile Tile;
+  TSpriteTile ClassMask;  // Pass holds the terrain kind
+  uint8_t Kind = 0;       // 0 land, 1 water, 2 coast, 3 blocked; 0 until synthesised
+  std::string SpriteName;
+  int32_t SourceTile = -1;  // -1 generated; else the tileset tile's Number
+  uint8_t State = kItemPending;  // changed atomically by the workers (std::atomic_ref)
+};
+
+// One entry of the tile cache index, or one stored sprite description of the
+// clone-game export.
+struct tcacheitem {
+  TTileKey Key{};                  // only Codes is filled; every other byte stays zero
+  std::vector<TSpriteTile> Tiles;  // empty for cache entries; the stored class mask of a description
+  int32_t Offset = 0;              // cache: file position of the tile; description: 5, or 0 when invalid
+  std::string TilesetName;         // description: the tileset it was made from (UTF-8)
+  uint8_t HighQualityGraphic = 0, WaterAnimation = 0, HighQualityAnimation = 0;
+};
 
 // ---------------------------------------------------------------------------
 // The generator object
@@ -272,6 +309,8 @@ class TMapGenerator {
   std::vector<genmapitem> Items;
   std::vector<int32_t> ItemUses;
   int32_t ItemHigh = -1, ItemCapacityHigh = -1;
+  // Item indexes by key hash, each list ascending: FindItem's lookup.
+  std::unordered_map<uint64_t, std::vector<int32_t>> ItemIndex;
 
   // Hand strokes: cell in bordered cells (both negative: a whole-cell
   // stroke), value 1 water else land, pen x 10 (> 0 drawn before the mirror,
@@ -324,6 +363,13 @@ class TMapGenerator {
   uint8_t NoRelief = 1, ReliefAtBeach = 1, ShowHeightMap = 0;
   uint8_t Multithreading = 1;
   uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
+
+  // Synthesis of stage 3. SynthesisSeed nonzero: the run-time generator of
+  // the thread that synthesises item i is seeded with SynthesisSeed + i
+  // first, so the tiles do not depend on which thread made them (tests).
+  uint64_t SynthesisSeed = 0;
+  // Called after an item's results are stored, on the thread that made them.
+  std::function<void(int32_t item)> ItemSynthesised;
 
   // Workers of the compile run.
   std::vector<std::thread> Workers;
@@ -420,3 +466,216 @@ void ReliefReplace(TMapGenerator& gen, uint8_t from, uint8_t to);
 void MakeReliefBrush(TMapGenerator& gen, uint8_t multiple, uint16_t radius, uint8_t scale);
 void StampRelief(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t scale, uint8_t level,
                  uint8_t floor);
+
+// ---------------------------------------------------------------------------
+// Coast bands, tile keys and tile items
+// ---------------------------------------------------------------------------
+
+// The low-quality rebuild: rewrites the 16 x 16 subcells of every map cell
+// whose code in coarse (the template drawn at scale 1, [x][y] over the
+// bordered grid) is land or water from that cell and its neighbours.
+void ExpandCoarseMap(TMapGenerator& gen, const TByteGrid& coarse);
+// Classifies SketchGrid (scale 16) into land, land by the shore (50), shore
+// (2), shallow (3) and deep water (1).
+void BuildCoastBands(TMapGenerator& gen);
+// Fills the border cells of SketchGrid (scale 16) from the first map row and
+// column (top and left) and from their own first row and column (bottom and
+// right).
+void CopyBorderCells(TMapGenerator& gen);
+
+// Colours of the flat minimap taken from a tileset.
+struct TRepresentativeColors {
+  uint8_t Land = 0, Water = 0, Beach = 0, Beach2 = 0;
+};
+TRepresentativeColors RepresentativeColors(const TTileset& ts);
+
+// The key of bordered cell (X, Y) from SketchGrid and ReliefGrid (scale 16).
+void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key);
+void CutContext(const TMapGenerator& gen, int32_t X, int32_t Y, uint8_t* context);
+// First item whose Sum, codes and inner 16 x 16 relief equal the key's, or
+// -1; a hit counts one use.
+int32_t FindItem(TMapGenerator& gen, const TTileKey& key);
+int32_t AddItem(TMapGenerator& gen, const TTileKey& key, const uint8_t* context);
+// The newest item with the same pixels and a Kind equal to tile.Pass, or a
+// new finished item for the tile.
+int32_t AddTileItem(TMapGenerator& gen, const TSpriteTile& tile);
+// Appends item (the lists grow geometrically) and indexes its key.
+int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
+// Drops every item and the index.
+void ClearItems(TMapGenerator& gen);
+// Stage 2: a key and an item for every map cell, TileGrid filled. Returns
+// false when Idle was set (the run is abandoned).
+bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
+
+// ---------------------------------------------------------------------------
+// Tile synthesis (stage 3) and de-repetition
+// ---------------------------------------------------------------------------
+
+struct TSpriteGenerator;
+
+// Loads the item's key and context into sg, runs the coast tile synthesis
+// with tilesets and stores the tile, class mask and kind; State := done.
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index);
+// The body of worker `worker`: claims pending items one at a time (atomic
+// change of State from pending to claimed) with its own sprite generator
+// until none is left or its stop flag is set.
+void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker);
+// Stage 3: every pending item gets its tile, in WorkerCountSetting + 1
+// workers with Multithreading, else on the calling thread; the calling
+// thread shows progress and pumps events meanwhile. Returns false when the
+// run was stopped (Idle set or progress->StopRequested()).
+bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress);
+// Appends a finished item with the key (and context, when given) whose tile
+// is a fresh composition of ts on classMask.
+int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
+                   const uint8_t* context = nullptr);
+// Re-points each cell of TileGrid that holds from to to with chance 1/2.
+void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
+// The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
+// HighQuality). Returns false when the run was stopped.
+bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+
+// ---------------------------------------------------------------------------
+// Map sources, settings snapshots and the tile cache
+// ---------------------------------------------------------------------------
+// Files of the program folder. programDir ends with a separator. Writers build
+// the whole file in memory and write it in one piece through an atomic
+// replace; every function returns "" or a message saying what failed.
+
+inline constexpr const char* kMapSourceHeader = "Quillarn's mapgenerator map source file. ver. 1.0";
+inline constexpr const char* kSettingsSnapshotHeader = "Quillarn's mapgenerator settings file";
+inline constexpr const char* kGenCacheFileName = "GenCache.res";
+inline constexpr size_t kSettingsSnapshotBytes = 212;
+inline constexpr size_t kGenCacheEntryBytes = 256 + sizeof(TSpriteTile);
+// Largest bordered size (cells + 2) and scale a map source may declare.
+inline constexpr uint16_t kMapSourceMaxBordered = 258;
+inline constexpr uint8_t kMapSourceMaxScale = 16;
+
+// Writes SketchGrid (scale SketchScale, (BorderedWidth * s + 1) x
+// (BorderedHeight * s + 1) codes) as a map source. An empty name takes the
+// next free "Backup_" + three or more digits + ".src" and numbers copies of
+// an earlier backup's description; a given name writes programDir + name +
+// ".src" with the name as label.
+std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir, const std::string& name);
+// The description line of a map source without a copy number (UTF-8).
+std::string MapSourceDescription(const TMapGenerator& gen, const std::string& name);
+
+// A decoded map source.
+struct TMapSource {
+  std::string Description;  // UTF-8
+  uint16_t BorderedWidth = 0, BorderedHeight = 0;
+  uint8_t Scale = 0;
+  TByteGrid Grid;  // [x][y], (BorderedWidth * Scale + 1) x (BorderedHeight * Scale + 1)
+};
+// Codes a map source may hold (those of a drawn or compiled sketch).
+bool IsMapSourceCode(uint8_t code);
+// Decodes a whole map source file into out. Refuses a foreign header, sizes
+// out of range, runs that do not cover the grid and codes that no sketch
+// holds; on refusal out is untouched. Runs past the grid are dropped.
+std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out);
+
+// One listed map source: its file name and description line (UTF-8).
+struct TMapSourceEntry {
+  std::string FileName;
+  std::string Description;
+};
+// The "*.src" files of programDir whose first line is the header, sorted by
+// name ignoring case.
+std::vector<TMapSourceEntry> ListMapSources(const std::string& programDir);
+// Reads the first listed map source whose description equals description
+// into BackupGrid, BackupWidth and BackupHeight. When none matches, or the
+// matching file is damaged, the backup grid keeps its content.
+std::string LoadBakup(TMapGenerator& gen, const std::string& programDir, const std::string& description);
+
+// Writes the 212-byte settings snapshot under the first free
+// "Backup_" + two or more digits + ".bak".
+std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& programDir);
+std::vector<uint8_t> SettingsSnapshotBytes(const TMapGenerator& gen);
+
+// Reads the cache index of programDir + "GenCache.res": the keys of its
+// entries and the positions of their tiles. Without the file the cache stays
+// empty and CacheLoaded 0; a file whose count its length cannot hold leaves
+// the cache empty, sets CacheLoaded and returns a message.
+std::string LoadGenCache(TMapGenerator& gen, const std::string& programDir);
+// The entries of a cache index held in bytes; items and endOffset are
+// untouched on refusal.
+std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items, int32_t& endOffset);
+
+// ---------------------------------------------------------------------------
+// Clone-game map export
+// ---------------------------------------------------------------------------
+
+struct TTilesetCollection;
+struct TSpriteGenerator;
+struct TKvoMap;
+
+// The clone game's folders, from section "kvo" of programDir + "kvo.ini":
+// programDir + the value of "terrain" (or "maps"), with a trailing separator.
+// A missing file or key gives programDir. Values are relative paths below
+// programDir: an absolute value or one with a ".." part is refused.
+struct TJtFolders {
+  std::string Terrain;
+  std::string Maps;
+};
+std::string ReadJtFolders(const std::string& programDir, TJtFolders& folders);
+// The first "random_" + two or more digits for which the clone's maps folder
+// holds no ".map" file; empty with a message when kvo.ini is refused.
+std::string FindFreeJtMapName(const std::string& programDir, std::string& name);
+
+// What the export works with besides the generator.
+struct TJtExportContext {
+  std::string ProgramDir;                       // ends with a separator
+  const TTilesetCollection* Tilesets = nullptr; // its current tileset, unless gen.Tileset is set
+  TSpriteGenerator* SpriteGenerator = nullptr;  // the program's shared sprite generator
+  const TKvoMap* Map = nullptr;                 // supplies the minimap
+  IQuestion* Question = nullptr;                // the size questions; none proceeds
+};
+inline constexpr uint8_t kJtAutomaticWater = 255;
+
+// Writes every tile item of the last compile as a clone sprite (reusing the
+// stored descriptions of the terrain folder), "terrain.ini", mapName + ".map"
+// and mapName + ".bmp". Every file goes first into a work folder the export
+// creates inside each target folder and is moved into place at the end; the
+// export deletes or moves no file it did not create. Without a tileset, or
+// when a size question is declined, nothing is written and "" returned.
+std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
+                        const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
+                        uint8_t waterVariant);
+
+// Obstacles, minimap, map text and the compile run
+// ---------------------------------------------------------------------------
+
+// What a compile run works with besides the generator.
+struct TCompileEnvironment {
+  TTilesetCollection* Tilesets = nullptr;  // the run's tileset is its current one
+  std::string ProgramDir;                  // tile cache and backups, ends with '/'
+  IProgress* Progress = nullptr;           // caption of the compile button, stop request
+  ITextDrawer* Text = nullptr;             // the map text; none: no text is stamped
+  IMessageSink* Messages = nullptr;        // "No current tileset"
+  TPalette* SharedPalette = nullptr;       // the shared sprite generator's palette
+};
+
+enum class TCompileResult : uint8_t { Completed, Stopped, NoTileset };
+
+// The whole generation run: template at scale 16, coast bands, tile items,
+// synthesis, de-repetition, obstacles, minimap and map text. The caller sets
+// Idle to 0 before and to 1 after. Afterwards the sketch is back at scale 1.
+// Only a Completed run leaves a map to hand over.
+TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
+
+// Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
+// index -1 picks one at random; sizeLimit > 0 prefers obstacles of at most
+// sizeLimit + 1 tiles (strict: only those).
+void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
+                   int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
+// Stage 4: the ring and the obstacles on land. Returns false when stopped.
+bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+// The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
+// get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
+std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the tiles and the tileset's land and water textures.
+void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the representative colours of the items' kinds.
+void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
+// Stamps MapText into the last cells of the bottom row.
+void StampMapText(TMapGenerator& gen, ITextDrawer& text);

@@ -15,17 +15,37 @@ enum : uint8_t { kMarkA = 20, kMarkB = 30, kShoreByRings = 49, kLandUnassigned =
 
 constexpr int kLastCode = 255;
 
-// A square grid of codes, first index the column.
+// A square grid of codes, first index the column, with the number of cells
+// of every code (a pass that cannot change a cell is skipped whole).
 template <int N>
 struct TCodeGrid {
   uint8_t C[N][N];
+  int32_t Count[256];
 
-  int CountAround(int x, int y, uint8_t value) const {
+  void Recount() {
+    std::fill(std::begin(Count), std::end(Count), 0);
+    for (const auto& column : C) {
+      for (uint8_t c : column) ++Count[c];
+    }
+  }
+
+  void Set(int x, int y, uint8_t value) {
+    --Count[C[x][y]];
+    ++Count[value];
+    C[x][y] = value;
+  }
+
+  // Whether the 3 x 3 block around (x, y), cut at the edge, holds at least
+  // need cells equal to value.
+  bool HasAround(int x, int y, uint8_t value, int need) const {
     int n = 0;
     for (int i = std::max(x - 1, 0); i <= std::min(x + 1, N - 1); ++i) {
-      for (int j = std::max(y - 1, 0); j <= std::min(y + 1, N - 1); ++j) n += C[i][j] == value;
+      const uint8_t* column = C[i];
+      for (int j = std::max(y - 1, 0); j <= std::min(y + 1, N - 1); ++j) {
+        if (column[j] == value && ++n >= need) return true;
+      }
     }
-    return n;
+    return false;
   }
 
   // A cell equal to from whose 3 x 3 block (cut at the edge) holds at least
@@ -33,17 +53,51 @@ struct TCodeGrid {
   // (drawn only with draw). need 0: every cell equal to from. In place.
   void Grow(int from, int need, int neighbour, int a, int b, int pct, bool draw) {
     if (std::max({from, neighbour, a, b}) > kLastCode) return;  // no such code in a byte grid
+    if (Count[from] == 0 || (need > 0 && Count[neighbour] == 0)) return;  // no cell qualifies
+    if (need > 0 && from != neighbour && a != neighbour && b != neighbour) {
+      GrowBesideFixedNeighbours(from, need, neighbour, a, b, pct, draw);
+      return;
+    }
     for (int x = 0; x < N; ++x) {
       for (int y = 0; y < N; ++y) {
         if (C[x][y] != from) continue;
-        if (need > 0 && CountAround(x, y, static_cast<uint8_t>(neighbour)) < need) continue;
-        C[x][y] = static_cast<uint8_t>(draw && RunTimeRandom(100) < pct ? b : a);
+        if (need > 0 && !HasAround(x, y, static_cast<uint8_t>(neighbour), need)) continue;
+        Set(x, y, static_cast<uint8_t>(draw && RunTimeRandom(100) < pct ? b : a));
+      }
+    }
+  }
+
+  // Grow when no change of the pass makes or removes a neighbour cell: then
+  // whether a cell qualifies follows from the grid as it was before the pass,
+  // so the blocks are counted once from the neighbour cells, and cells are
+  // still visited (and draw) in the same order.
+  void GrowBesideFixedNeighbours(int from, int need, int neighbour, int a, int b, int pct, bool draw) {
+    static thread_local uint8_t around[N][N];
+    std::memset(around, 0, sizeof(around));
+    int firstX = N, lastX = -1, found = 0;
+    for (int x = 0; x < N && found < Count[neighbour]; ++x) {
+      for (int y = 0; y < N; ++y) {
+        if (C[x][y] != neighbour) continue;
+        ++found;
+        firstX = std::min(firstX, x), lastX = x;
+        for (int i = std::max(x - 1, 0); i <= std::min(x + 1, N - 1); ++i) {
+          for (int j = std::max(y - 1, 0); j <= std::min(y + 1, N - 1); ++j) ++around[i][j];
+        }
+      }
+    }
+    for (int x = std::max(firstX - 1, 0); x <= std::min(lastX + 1, N - 1); ++x) {
+      for (int y = 0; y < N; ++y) {
+        if (C[x][y] != from || around[x][y] < need) continue;
+        Set(x, y, static_cast<uint8_t>(draw && RunTimeRandom(100) < pct ? b : a));
       }
     }
   }
 
   void Replace(uint8_t x, uint8_t y) {
+    if (Count[x] == 0 || x == y) return;
     for (auto& column : C) std::replace(std::begin(column), std::end(column), x, y);
+    Count[y] += Count[x];
+    Count[x] = 0;
   }
 };
 
@@ -95,6 +149,7 @@ void SpreadToFine(const TSpriteGenerator& gen, TGrid128& g128) {
       g64.C[2 * a][2 * b] = g64.C[2 * a + 1][2 * b] = g64.C[2 * a][2 * b + 1] = g64.C[2 * a + 1][2 * b + 1] = c;
     }
   }
+  g64.Recount();
   CoastGrowCoarse(g64, kInShore, 5, kInLand, kInLand);
   CoastGrowCoarse(g64, kInShore, 5, kInLandByShore, kInLandByShore);
   CoastGrowCoarse(g64, kInShallow, 5, kInShore, kInShore);
@@ -105,6 +160,7 @@ void SpreadToFine(const TSpriteGenerator& gen, TGrid128& g128) {
       g128.C[2 * a][2 * b] = g128.C[2 * a + 1][2 * b] = g128.C[2 * a][2 * b + 1] = g128.C[2 * a + 1][2 * b + 1] = c;
     }
   }
+  g128.Recount();
 }
 
 // Roughens the coast line at the fine resolution.

@@ -1,7 +1,6 @@
 // The coast tile generator: masks, dominant class, content and composition.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -163,28 +162,6 @@ bool CodeAllowed(int code, const TTileset& ts) {
   return ts.BandAHigh >= 0 && code >= 100 && code <= 100 + ts.BandBHigh;
 }
 
-// A random blob neighbourhood from the thread's generator: a few discs of
-// land with shore and shallow rims.
-void RandomNeighbourhood(TSpriteGenerator& gen) {
-  int discs = 1 + RunTimeRandom(4);
-  int cx[4], cy[4], rad[4];
-  for (int i = 0; i < discs; ++i) cx[i] = RunTimeRandom(32), cy[i] = RunTimeRandom(32), rad[i] = 2 + RunTimeRandom(14);
-  for (int x = 0; x < 32; ++x) {
-    for (int y = 0; y < 32; ++y) {
-      int d = 99;
-      for (int i = 0; i < discs; ++i) {
-        int dx = x - cx[i], dy = y - cy[i];
-        int dist = static_cast<int>(std::sqrt(dx * dx + dy * dy)) - rad[i];
-        d = std::min(d, dist);
-      }
-      gen.Neighbourhood[x][y] = CoastClass(d);
-    }
-  }
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 16; ++c) gen.CellGrid[r][c] = gen.Neighbourhood[8 + r][8 + c];
-  }
-}
-
 TEST(CoastTile, MaskCodesStayWithinTheAllowedCodes) {
   const TListSizes tilesets[] = {{1, 1, 4, 0, 0}, {1, 1, 16, 3, 0}, {2, 2, 8, 2, 5}, {1, 1, 1, 0, 4}, {1, 1, 0, 0, 0}};
   for (const auto& sizes : tilesets) {
@@ -194,7 +171,7 @@ TEST(CoastTile, MaskCodesStayWithinTheAllowedCodes) {
     SeedRunTimeRandom(7);
     for (int run = 0; run < 40; ++run) {
       auto gen = NewSpriteGenerator();
-      RandomNeighbourhood(*gen);
+      RandomBlobs(*gen);
       GenerateCoastTile(*gen, coll.get(), run % 2 ? kDorwickCoastRules : kKelvaneCoastRules);
       for (int code : MaskCodes(*gen)) {
         ASSERT_TRUE(CodeAllowed(code, *ts)) << "code " << code << " beach " << sizes.Beach << " bandA "

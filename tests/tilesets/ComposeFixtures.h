@@ -3,11 +3,13 @@
 // Every raw sprite is one uniform colour, so a composed pixel tells which
 // sprite painted it.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/RunTimeRandom.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -133,5 +135,23 @@ inline uint8_t StraightCoastAt(int x, int) { return CoastClass(x - 17); }
 inline uint8_t CornerCoastAt(int x, int y) { return CoastClass(std::max(x, y) - 16); }
 // A band of land crossing the tile diagonally with water on both sides.
 inline uint8_t BandAt(int x, int y) { return CoastClass(std::abs(x - y) - 4); }
+
+// One to four discs of land with shore and shallow rims, placed and sized by
+// the thread's run-time generator.
+inline void RandomBlobs(TSpriteGenerator& gen) {
+  int discs = 1 + RunTimeRandom(4);
+  int cx[4], cy[4], rad[4];
+  for (int i = 0; i < discs; ++i) cx[i] = RunTimeRandom(32), cy[i] = RunTimeRandom(32), rad[i] = 1 + RunTimeRandom(16);
+  for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < 32; ++y) {
+      int d = 99;
+      for (int i = 0; i < discs; ++i) d = std::min(d, static_cast<int>(std::hypot(x - cx[i], y - cy[i])) - rad[i]);
+      gen.Neighbourhood[x][y] = CoastClass(d);
+    }
+  }
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) gen.CellGrid[r][c] = gen.Neighbourhood[8 + r][8 + c];
+  }
+}
 
 }  // namespace fixtures
