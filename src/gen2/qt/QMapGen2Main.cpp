@@ -217,8 +217,8 @@ QWidget* TMainForm2::BuildLeftColumn() {
   listRow->addWidget(TemplateListScroll);
   panelLayout->addLayout(listRow, 1);
   v->addWidget(TemplatePanel, 1);
-  TemplatePanel->installEventFilter(this);
-  TemplateListBox->installEventFilter(this);
+  for (QObject* o : std::initializer_list<QObject*>{TemplatePanel, TemplateListBox, TemplateListScroll})
+    o->installEventFilter(this);
 
   lockedDuringRun_.insert(lockedDuringRun_.end(), {nameGroup, tilesetGroup, TemplateListBox});
   return column;
@@ -588,7 +588,8 @@ void TMainForm2::WheelOverTemplates(QWheelEvent* event) {
 }
 
 bool TMainForm2::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == TemplatePanel || watched == TemplateListBox) && event->type() == QEvent::Wheel) {
+  const bool overTemplates = watched == TemplatePanel || watched == TemplateListBox || watched == TemplateListScroll;
+  if (overTemplates && event->type() == QEvent::Wheel) {
     WheelOverTemplates(static_cast<QWheelEvent*>(event));
     return true;
   }
