@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <thread>
@@ -223,7 +224,15 @@ struct genmapitem {
   uint8_t State = kItemPending;  // changed atomically by the workers (std::atomic_ref)
 };
 
-struct tcacheitem {};
+// One entry of the tile cache index, or one stored sprite description of the
+// clone-game export.
+struct tcacheitem {
+  TTileKey Key{};                  // only Codes is filled; every other byte stays zero
+  std::vector<TSpriteTile> Tiles;  // empty for cache entries; the stored class mask of a description
+  int32_t Offset = 0;              // cache: file position of the tile; description: 5, or 0 when invalid
+  std::string TilesetName;         // description: the tileset it was made from (UTF-8)
+  uint8_t HighQualityGraphic = 0, WaterAnimation = 0, HighQualityAnimation = 0;
+};
 
 // ---------------------------------------------------------------------------
 // The generator object
@@ -525,3 +534,148 @@ void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
 // The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
 // HighQuality). Returns false when the run was stopped.
 bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+
+// ---------------------------------------------------------------------------
+// Map sources, settings snapshots and the tile cache
+// ---------------------------------------------------------------------------
+// Files of the program folder. programDir ends with a separator. Writers build
+// the whole file in memory and write it in one piece through an atomic
+// replace; every function returns "" or a message saying what failed.
+
+inline constexpr const char* kMapSourceHeader = "Quillarn's mapgenerator map source file. ver. 1.0";
+inline constexpr const char* kSettingsSnapshotHeader = "Quillarn's mapgenerator settings file";
+inline constexpr const char* kGenCacheFileName = "GenCache.res";
+inline constexpr size_t kSettingsSnapshotBytes = 212;
+inline constexpr size_t kGenCacheEntryBytes = 256 + sizeof(TSpriteTile);
+// Largest bordered size (cells + 2) and scale a map source may declare.
+inline constexpr uint16_t kMapSourceMaxBordered = 258;
+inline constexpr uint8_t kMapSourceMaxScale = 16;
+
+// Writes SketchGrid (scale SketchScale, (BorderedWidth * s + 1) x
+// (BorderedHeight * s + 1) codes) as a map source. An empty name takes the
+// next free "Backup_" + three or more digits + ".src" and numbers copies of
+// an earlier backup's description; a given name writes programDir + name +
+// ".src" with the name as label.
+std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir, const std::string& name);
+// The description line of a map source without a copy number (UTF-8).
+std::string MapSourceDescription(const TMapGenerator& gen, const std::string& name);
+
+// A decoded map source.
+struct TMapSource {
+  std::string Description;  // UTF-8
+  uint16_t BorderedWidth = 0, BorderedHeight = 0;
+  uint8_t Scale = 0;
+  TByteGrid Grid;  // [x][y], (BorderedWidth * Scale + 1) x (BorderedHeight * Scale + 1)
+};
+// Codes a map source may hold (those of a drawn or compiled sketch).
+bool IsMapSourceCode(uint8_t code);
+// Decodes a whole map source file into out. Refuses a foreign header, sizes
+// out of range, runs that do not cover the grid and codes that no sketch
+// holds; on refusal out is untouched. Runs past the grid are dropped.
+std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out);
+
+// One listed map source: its file name and description line (UTF-8).
+struct TMapSourceEntry {
+  std::string FileName;
+  std::string Description;
+};
+// The "*.src" files of programDir whose first line is the header, sorted by
+// name ignoring case.
+std::vector<TMapSourceEntry> ListMapSources(const std::string& programDir);
+// Reads the first listed map source whose description equals description
+// into BackupGrid, BackupWidth and BackupHeight. When none matches, or the
+// matching file is damaged, the backup grid keeps its content.
+std::string LoadBakup(TMapGenerator& gen, const std::string& programDir, const std::string& description);
+
+// Writes the 212-byte settings snapshot under the first free
+// "Backup_" + two or more digits + ".bak".
+std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& programDir);
+std::vector<uint8_t> SettingsSnapshotBytes(const TMapGenerator& gen);
+
+// Reads the cache index of programDir + "GenCache.res": the keys of its
+// entries and the positions of their tiles. Without the file the cache stays
+// empty and CacheLoaded 0; a file whose count its length cannot hold leaves
+// the cache empty, sets CacheLoaded and returns a message.
+std::string LoadGenCache(TMapGenerator& gen, const std::string& programDir);
+// The entries of a cache index held in bytes; items and endOffset are
+// untouched on refusal.
+std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items, int32_t& endOffset);
+
+// ---------------------------------------------------------------------------
+// Clone-game map export
+// ---------------------------------------------------------------------------
+
+struct TTilesetCollection;
+struct TSpriteGenerator;
+struct TKvoMap;
+
+// The clone game's folders, from section "kvo" of programDir + "kvo.ini":
+// programDir + the value of "terrain" (or "maps"), with a trailing separator.
+// A missing file or key gives programDir. Values are relative paths below
+// programDir: an absolute value or one with a ".." part is refused.
+struct TJtFolders {
+  std::string Terrain;
+  std::string Maps;
+};
+std::string ReadJtFolders(const std::string& programDir, TJtFolders& folders);
+// The first "random_" + two or more digits for which the clone's maps folder
+// holds no ".map" file; empty with a message when kvo.ini is refused.
+std::string FindFreeJtMapName(const std::string& programDir, std::string& name);
+
+// What the export works with besides the generator.
+struct TJtExportContext {
+  std::string ProgramDir;                       // ends with a separator
+  const TTilesetCollection* Tilesets = nullptr; // its current tileset, unless gen.Tileset is set
+  TSpriteGenerator* SpriteGenerator = nullptr;  // the program's shared sprite generator
+  const TKvoMap* Map = nullptr;                 // supplies the minimap
+  IQuestion* Question = nullptr;                // the size questions; none proceeds
+};
+inline constexpr uint8_t kJtAutomaticWater = 255;
+
+// Writes every tile item of the last compile as a clone sprite (reusing the
+// stored descriptions of the terrain folder), "terrain.ini", mapName + ".map"
+// and mapName + ".bmp". Every file goes first into a work folder the export
+// creates inside each target folder and is moved into place at the end; the
+// export deletes or moves no file it did not create. Without a tileset, or
+// when a size question is declined, nothing is written and "" returned.
+std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
+                        const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
+                        uint8_t waterVariant);
+
+// Obstacles, minimap, map text and the compile run
+// ---------------------------------------------------------------------------
+
+// What a compile run works with besides the generator.
+struct TCompileEnvironment {
+  TTilesetCollection* Tilesets = nullptr;  // the run's tileset is its current one
+  std::string ProgramDir;                  // tile cache and backups, ends with '/'
+  IProgress* Progress = nullptr;           // caption of the compile button, stop request
+  ITextDrawer* Text = nullptr;             // the map text; none: no text is stamped
+  IMessageSink* Messages = nullptr;        // "No current tileset"
+  TPalette* SharedPalette = nullptr;       // the shared sprite generator's palette
+};
+
+enum class TCompileResult : uint8_t { Completed, Stopped, NoTileset };
+
+// The whole generation run: template at scale 16, coast bands, tile items,
+// synthesis, de-repetition, obstacles, minimap and map text. The caller sets
+// Idle to 0 before and to 1 after. Afterwards the sketch is back at scale 1.
+// Only a Completed run leaves a map to hand over.
+TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
+
+// Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
+// index -1 picks one at random; sizeLimit > 0 prefers obstacles of at most
+// sizeLimit + 1 tiles (strict: only those).
+void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
+                   int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
+// Stage 4: the ring and the obstacles on land. Returns false when stopped.
+bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+// The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
+// get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
+std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the tiles and the tileset's land and water textures.
+void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the representative colours of the items' kinds.
+void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
+// Stamps MapText into the last cells of the bottom row.
+void StampMapText(TMapGenerator& gen, ITextDrawer& text);

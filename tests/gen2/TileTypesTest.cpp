@@ -116,6 +116,28 @@ TEST(TileTypes, VariantTakesTheKeyAFreshTileAndTheMasksPass) {
   EXPECT_EQ(FindTileType(gen, key), 0);  // the first equal key wins
 }
 
+TEST(TileTypes, VariantOfATilesetIsComposedFromItsSprites) {
+  TTileset ts = MakePaletteTileset();
+  TSRCBitmap land, water;
+  land.Tile = MakeTestTile(1);
+  water.Tile = MakeTestTile(2);
+  water.Class = kClassWater;
+  ts.LandList = {land}, ts.LandHigh = 0;
+  ts.WaterList = {water}, ts.WaterHigh = 0;
+  TSpriteTile mask = EmptySpriteTile();
+  for (int r = 0; r < 64; ++r)
+    for (int c = 32; c < 64; ++c) mask.Pixels[r][c] = 1;  // left half land, right half water
+  mask.Pass = 2;
+  TMapGen2 gen;
+  ASSERT_EQ(AddTileVariant(gen, MakeKey(0, 0), mask, ts), 0);
+  const TSpriteTile& tile = gen.Items[0].Tile;
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c)
+      ASSERT_EQ(tile.Pixels[r][c], (c < 32 ? land : water).Tile.Pixels[r][c]) << r << "," << c;
+  EXPECT_EQ(tile.Pass, 2);
+  EXPECT_EQ(gen.Items[0].PassType, 2);
+}
+
 TEST(TileTypes, ObstacleTilesAreFoundByPixelsAndPassOrAppended) {
   TMapGen2 gen = MakeGen2Map(2, 2, 3);
   TSpriteTile rock = MakeTestTile(77, 3);

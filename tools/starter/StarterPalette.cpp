@@ -40,7 +40,7 @@ TPalette StarterPalette() {
   FillRamp(p, kSandRamp, 170, 148, 100);
   FillRamp(p, kRockRamp, 112, 108, 100);
   FillRamp(p, kDryGrassRamp, 132, 126, 62);
-  FillCycle(p, kDeepCycle, 34, 80, 136, 0.09, 0.05);
+  FillCycle(p, kDeepCycle, 34, 80, 136, 0.07, 0.03);
   for (int k = 0; k < 4; ++k) {
     const double f = 0.80 + 0.05 * k;
     p[kStillWaterFirst + k] = MakeRGBQuad(Channel(34 * f), Channel(80 * f), Channel(136 * f));
