@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "WrxFixtures.h"
+#include "platform/FileUtils.h"
+
+using namespace wrxfix;
+
+namespace {
+
+// Bytes of one block.
+std::vector<uint8_t> Block(uint8_t type, const std::vector<uint8_t>& body) {
+  TByteWriter w;
+  w.WriteU8(type);
+  w.WriteU32(static_cast<uint32_t>(body.size()));
+  w.WriteBytes(body.data(), body.size());
+  return w.Take();
+}
+
+std::vector<uint8_t> Text(const std::string& s) {
+  TByteWriter w;
+  w.WriteU32(static_cast<uint32_t>(s.size()));
+  w.WriteString(s);
+  return w.Take();
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const std::vector<uint8_t> kHeader = {'W', 'R', 'X', 0, 0};
+const std::vector<uint8_t> kEnd = {1, 0, 0, 0, 0};
+
+std::vector<uint8_t> AttachmentBody(const std::string& text, const std::string& name, const std::string& contents) {
+  return Join({Text(text), Text(name), Text(contents)});
+}
+
+std::vector<uint8_t> DescriptionBody(uint8_t index, const std::string& name, const std::string& description,
+                                     uint8_t cellsFrom, uint8_t minimapFrom, uint8_t tileset) {
+  return Join({{index}, Text(name), Text(description), {cellsFrom, minimapFrom, tileset}});
+}
+
+// Every game map built from both trees is the same.
+void ExpectSameGameMap(TWRXMap& want, TWRXMap& got) {
+  PKvoMap a = BuildKvoMap(*want.Children[0], false), b = BuildKvoMap(*got.Children[0], false);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(MakeWrlImage(*a, false), MakeWrlImage(*b, false));
+}
+
+class WrxFile : public ::testing::Test {
+ protected:
+  TTempDir dir;
+  TRecordedMessages messages;
+};
+
+TEST_F(WrxFile, EmptyNonPlayableTreeIsTenBytes) {
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "empty", &messages), "");
+  EXPECT_EQ(ReadBytes(dir.File("empty.wrx")), Join({kHeader, kEnd}));
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(WrxFile, CellBlockTypeFollowsTheLargestIndex) {
+  const struct {
+    int32_t Largest;
+    uint8_t Type;
+    size_t Length;
+  } cases[] = {{255, kWrxCells8, 4 + 6}, {256, kWrxCells16, 4 + 12}, {65534, kWrxCells16, 4 + 12},
+               {65535, kWrxCells32, 4 + 24}, {-1, kWrxCells32, 4 + 24}};
+  for (const auto& c : cases) {
+    PWRXMap root = MakeTree(3, 2, 2);
+    (*root->Children[0]->MapData->Cells)[1][2] = c.Largest;
+    PByteStream block = SerialiseMapBlock(*root->Children[0], kWrxCells8);
+    ASSERT_TRUE(block);
+    EXPECT_EQ((*block)[0], c.Type) << c.Largest;
+    EXPECT_EQ(GetU32(block->data() + 1), c.Length);
+    EXPECT_EQ(block->size(), c.Length + 5);
+  }
+  PWRXMap noData = NewWRXMap();
+  EXPECT_FALSE(SerialiseMapBlock(AddChildMap(*noData), kWrxMinimap));
+}
+
+TEST_F(WrxFile, ReaderSkipsByLengthAndJoinsComments) {
+  WriteBytes(dir.File("map.txt"), std::vector<uint8_t>(10, 'z'));
+  const auto q = Block(kWrxAttachment, AttachmentBody("abc", "map.txt", "0123456789"));
+  ASSERT_EQ(GetU32(q.data() + 1), 32u);  // 3 + 7 + 10 + 12
+  WriteBytes(dir.File("blocks.wrx"),
+             Join({kHeader, Block(kWrxComment, {'o', 'n', 'e'}), q, Block(31, {1, 2, 3}), Block(41, {9}),
+                   Block(kWrxComment, {'t', 'w', 'o'}), Block(kWrxDescription, DescriptionBody(0, "N", "D", 0, 0, 3)),
+                   kEnd, {0xFF, 0xFF}}));
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*root, dir.Path(), "blocks.wrx"), "");
+  EXPECT_EQ(root->Comment, "one\r\ntwo");
+  ASSERT_EQ(root->Attachments.size(), 1u);
+  EXPECT_EQ(root->Attachments[0].Text, "abc");
+  EXPECT_EQ(root->HasAttachments, 1);
+  EXPECT_EQ(root->TileHigh, -1);  // no image: no tiles
+  ASSERT_EQ(root->Children.size(), 1u);  // made by the 'd' block
+  EXPECT_EQ(root->Children[0]->MapData->Name, "N");
+  EXPECT_EQ(root->Children[0]->MapData->TilesetIndex, 3);
+  ASSERT_EQ(root->Blocks.size(), 4u);  // P, Q, P, d
+  EXPECT_EQ(root->Blocks[1].BlockType, kWrxAttachment);
+  EXPECT_EQ(root->Blocks[1].LengthPos, 5 + 8 + 1);
+  EXPECT_EQ(root->FileName, "blocks.wrx");
+  EXPECT_EQ(root->Folder, dir.Path());
+}
+
+TEST_F(WrxFile, DescriptionBlocksAddMapsAndShareData) {
+  WriteBytes(dir.File("d.wrx"),
+             Join({kHeader, Block(kWrxDescription, DescriptionBody(0, "a", "", 0, 0, 0)),
+                   Block(kWrxDescription, DescriptionBody(7, "b", "", 0, 0, 1)),   // index past the end: child 1
+                   Block(kWrxDescription, DescriptionBody(1, "b2", "", 9, 9, 1)),  // names nothing: ignored
+                   kEnd}));
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*root, dir.Path(), "d.wrx"), "");
+  ASSERT_EQ(root->Children.size(), 2u);
+  EXPECT_EQ(root->Children[1]->MapData->Name, "b2");
+  EXPECT_EQ(root->Children[1]->MapData->CellsFrom, kOwnIndex);
+}
+
+TEST_F(WrxFile, PlainGameMapReadsAsOneChildAndTheRootTable) {
+  TKvoMap gm = MakeTestMap(5, 3);
+  ASSERT_EQ(SaveWRL(gm, dir.Path(), "plain", nullptr, false), "");
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*root, dir.Path(), "plain.wrl"), "");
+  ASSERT_EQ(root->Children.size(), 1u);
+  EXPECT_EQ(root->TileHigh, 4);
+  EXPECT_TRUE(root->Blocks.empty());
+  PKvoMap back = BuildKvoMap(*root->Children[0], false);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(MakeWrlImage(*back, false), MakeWrlImage(gm, false));
+}
+
+TEST_F(WrxFile, PlayableRoundTripKeepsMapTextsAndAttachments) {
+  const std::vector<uint8_t> attached = {0, 1, 2, 250, 13, 10, 'x'};
+  WriteBytes(dir.File("notes.bin"), attached);
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 40);
+  root->Playable = 1;
+  root->HasAttachments = 1;
+  root->Comment = "Первая строка\r\nsecond";
+  root->Attachments.push_back(AttachmentOf(dir.File("notes.bin"), "заметки"));
+  root->Attachments.push_back(AttachmentOf(dir.File("gone.bin"), "left out"));
+  GetMapData(*root).Name = "Остров";
+  GetMapData(*root).Description = "desc";
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "round", &messages), "");
+  EXPECT_TRUE(messages.Messages.empty());
+  EXPECT_EQ(ProbeMapFile(dir.Path(), "round.wrl"), 1);
+
+  PWRXMap back = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*back, dir.Path(), "round.wrl"), "");
+  EXPECT_EQ(back->Comment, root->Comment);
+  ASSERT_EQ(back->Children.size(), 1u);
+  EXPECT_EQ(back->Children[0]->MapData->Name, "Остров");
+  EXPECT_EQ(back->Children[0]->MapData->Description, "desc");
+  ExpectSameGameMap(*root, *back);
+  EXPECT_EQ(*back->Children[0]->MapData->Cells, *root->Children[0]->MapData->Cells);
+  ASSERT_EQ(back->Attachments.size(), 1u);
+  const TAttFList& a = back->Attachments[0];
+  EXPECT_EQ(a.FileName, "notes.bin");
+  EXPECT_EQ(a.Text, "заметки");
+  std::vector<uint8_t> file = ReadBytes(dir.File("round.wrl"));
+  ASSERT_LE(a.Offset + a.Size, file.size());
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + a.Offset, file.begin() + a.Offset + a.Size), attached);
+
+  // Saved again from what was read: the same file, the attachment taken from the first file.
+  back->Playable = 1;
+  back->GameMap.reset();
+  ASSERT_EQ(SaveWRXtoFile(*back, dir.Path(), "again", &messages), "");
+  EXPECT_EQ(ReadBytes(dir.File("again.wrl")), file);
+}
+
+TEST_F(WrxFile, NonPlayableFileOpensAgainWithItsMap) {
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 300);
+  (*root->Children[0]->MapData->Cells)[0][0] = 299;
+  GetMapData(*root).Name = "n";
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "plain", &messages), "");
+  EXPECT_EQ(ProbeMapFile(dir.Path(), "plain.wrx"), 2);
+  PWRXMap back = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*back, dir.Path(), "plain.wrx"), "");
+  EXPECT_EQ(back->TileHigh, 299);
+  EXPECT_EQ(back->Children[0]->MapData->Name, "n");
+  EXPECT_EQ(*back->Children[0]->MapData->Cells, *root->Children[0]->MapData->Cells);
+  ExpectSameGameMap(*root, *back);
+}
+
+TEST_F(WrxFile, PlayableWithoutGameMapStillWritesTheMap) {
+  PWRXMap root = MakeTree(30, 20, 4);
+  root->Playable = 1;
+  root->Children[0]->MapData->Palette.reset();  // no game map can be built
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "nomap", &messages), "");
+  EXPECT_EQ(messages.Messages,
+            std::vector<std::string>{"SaveWRXtoFile: No ready KVO map data. Saving as non playable KVO map format"});
+  EXPECT_EQ(ProbeMapFile(dir.Path(), "nomap.wrl"), 2);
+  PWRXMap back = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*back, dir.Path(), "nomap.wrl"), "");
+  ASSERT_EQ(back->Children.size(), 1u);
+  EXPECT_EQ(*back->Children[0]->MapData->Cells, *root->Children[0]->MapData->Cells);
+  EXPECT_EQ(back->Children[0]->MapData->Minimap->Cells, root->Children[0]->MapData->Minimap->Cells);
+  EXPECT_EQ(back->TileHigh, 3);
+
+  PWRXMap empty = NewWRXMap();
+  empty->Playable = 1;
+  messages.Messages.clear();
+  ASSERT_EQ(SaveWRXtoFile(*empty, dir.Path(), "none", &messages), "");
+  EXPECT_EQ(ReadBytes(dir.File("none.wrl")), Join({kHeader, kEnd}));
+  EXPECT_EQ(messages.Messages.size(), 1u);
+}
+
+// A crafted file names files of the disk: only the bare name is kept, and a
+// later save embeds the bytes stored in the file, never a file of that name.
+TEST_F(WrxFile, AttachmentNamesNeverReachTheDisk) {
+  WriteBytes(dir.File("secret.txt"), {'s', 'e', 'c', 'r', 'e', 't'});
+  const std::string names[] = {dir.File("secret.txt"), "..\\..\\secret.txt", "secret.txt", "..", ""};
+  for (const std::string& stored : names) {
+    WriteBytes(dir.File("crafted.wrx"),
+               Join({kHeader, Block(kWrxAttachment, AttachmentBody("t", stored, "stored")), kEnd}));
+    PWRXMap root = NewWRXMap();
+    ASSERT_EQ(LoadWRX(*root, dir.Path(), "crafted.wrx"), "");
+    ASSERT_EQ(root->Attachments.size(), 1u);
+    const std::string& name = root->Attachments[0].FileName;
+    EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
+    EXPECT_NE(name, "..");
+    EXPECT_FALSE(name.empty());
+    ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "resaved", &messages), "");
+    PWRXMap again = NewWRXMap();
+    ASSERT_EQ(LoadWRX(*again, dir.Path(), "resaved.wrx"), "");
+    ASSERT_EQ(again->Attachments.size(), 1u);
+    const TAttFList& a = again->Attachments[0];
+    std::vector<uint8_t> file = ReadBytes(dir.File("resaved.wrx"));
+    EXPECT_EQ(std::string(file.begin() + a.Offset, file.begin() + a.Offset + a.Size), "stored");
+  }
+}
+
+TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
+  const std::vector<uint8_t> okComment = Block(kWrxComment, {'c'});
+  const struct {
+    const char* What;
+    std::vector<uint8_t> Bytes;
+  } cases[] = {
+      {"too short", {'W', 'R', 'X'}},
+      {"length past the end", Join({kHeader, {kWrxComment, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}})},
+      {"length field cut", Join({kHeader, okComment, {kWrxComment, 3, 0}})},
+      {"attachment text longer than its block", Join({kHeader, Block(kWrxAttachment, {200, 0, 0, 0, 'a'}), kEnd})},
+      {"attachment contents longer than its block",
+       Join({kHeader, Block(kWrxAttachment, Join({Text("t"), Text("n"), {9, 0, 0, 0, 'x'}})), kEnd})},
+      {"description cut", Join({kHeader, Block(kWrxDescription, {0, 1, 0, 0, 0, 'n'}), kEnd})},
+      {"cells wider than the block", Join({kHeader, Block(kWrxCells8, {200, 0, 200, 0, 1, 2}), kEnd})},
+      {"minimap wider than the block", Join({kHeader, Block(kWrxMinimap, {3, 0, 3, 0, 1}), kEnd})},
+      {"short palette", Join({kHeader, Block(kWrxPaletteRGB, {1, 2, 3}), kEnd})},
+      {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
+      {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
+      {"image cut short", {'W', 'R', 'X', 1, 0, 112, 0, 112, 0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    PWRXMap root = MakeTree(4, 4, 2);
+    root->Comment = "kept";
+    WriteBytes(dir.File("bad.wrx"), c.Bytes);
+    std::string err = LoadWRX(*root, dir.Path(), "bad.wrx");
+    EXPECT_NE(err, "") << c.What;
+    EXPECT_NE(err.find("bad.wrx"), std::string::npos) << err;
+    EXPECT_EQ(root->Comment, "kept") << c.What;
+    EXPECT_EQ(root->Children.size(), 1u) << c.What;
+  }
+  PWRXMap root = MakeTree(4, 4, 2);
+  EXPECT_NE(LoadWRX(*root, dir.Path(), "missing.wrx"), "");
+  EXPECT_EQ(root->Children.size(), 1u);
+}
+
+TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {
+  PWRXMap root = MakeTree(8, 8, 3);
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "kept", &messages), "");
+  const std::vector<uint8_t> before = ReadBytes(dir.File("kept.wrx"));
+  ASSERT_TRUE(ForceDirectories(dir.File("blocked.wrx")));  // a folder where the file should go
+  EXPECT_NE(SaveWRXtoFile(*root, dir.Path(), "blocked", &messages), "");
+  EXPECT_NE(SaveWRXtoFile(*root, dir.File("no/such/folder/"), "kept", &messages), "");
+  EXPECT_EQ(ReadBytes(dir.File("kept.wrx")), before);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// Small WRX trees and tilesets for the WRX tests.
+#include <cstring>
+#include <random>
+
+#include "mapmodel/QWRXMap.h"
+#include "support/TestSupport.h"
+
+namespace wrxfix {
+
+inline TWRXTile Tile64Of(uint32_t seed, uint8_t pass) {
+  TWRXTile rec;
+  rec.Tile64 = NewTile64();
+  TSpriteTile t = MakeTestTile(seed, pass);
+  std::memcpy(rec.Tile64->Pixels, t.Pixels, kTilePixels);
+  rec.Pass = pass;
+  return rec;
+}
+
+inline TWRXTile Tile32Of(uint8_t cls, uint8_t pass) {
+  TWRXTile rec;
+  rec.Tile32 = NewTile32();
+  std::memset(rec.Tile32->Classes, cls, sizeof rec.Tile32->Classes);
+  rec.Pass = pass;
+  return rec;
+}
+
+inline TWRXTile CopyOf(const TWRXTile& t) {
+  TWRXTile rec;
+  if (t.Tile64) rec.Tile64 = std::make_unique<TTile64>(*t.Tile64);
+  if (t.Tile32) rec.Tile32 = std::make_unique<TTile32>(*t.Tile32);
+  rec.Pass = t.Pass;
+  return rec;
+}
+
+// A root with one child map of w x h cells over `tiles` distinct tiles held
+// by the root; cells, minimap and palette follow from seed.
+inline PWRXMap MakeTree(uint16_t w, uint16_t h, int tiles, uint32_t seed = 1) {
+  std::mt19937 rng(seed);
+  PWRXMap root = NewWRXMap();
+  for (int i = 0; i < tiles; ++i) SetWRXTile(*root, -1, Tile64Of(seed * 1000 + i, static_cast<uint8_t>(i % 4)));
+  TWRXMap& child = AddChildMap(*root);
+  TWRXMapData& d = GetMapData(child);
+  SetCellsSize(d, w, h);
+  for (auto& row : *d.Cells)
+    for (auto& v : row) v = static_cast<int32_t>(rng() % tiles);
+  d.Minimap = NewByteGrid();
+  SetGridSize(*d.Minimap, w, h);
+  for (auto& row : d.Minimap->Cells)
+    for (auto& v : row) v = static_cast<uint8_t>(rng());
+  d.Palette = NewQuadPalette();
+  for (auto& q : d.Palette->Entries) q = MakeRGBQuad(rng() & 0xFF, rng() & 0xFF, rng() & 0xFF);
+  return root;
+}
+
+inline TAttFList AttachmentOf(const std::string& path, const std::string& text) {
+  TAttFList a;
+  a.FileName = path;
+  a.Text = text;
+  return a;
+}
+
+inline constexpr uint8_t kLandColour = 10, kWaterColour = 20, kShoreColour = 30;
+
+inline TSRCBitmap UniformSprite(uint8_t cls, uint8_t colour) {
+  TSRCBitmap b;
+  b.Kind = kSpriteRaw;
+  b.Class = cls;
+  std::memset(b.Tile.Pixels, colour, kTilePixels);
+  return b;
+}
+
+// One tileset whose land, water and shore sprites are single colours.
+inline PTilesetCollection PlainTilesets() {
+  PTileset ts = NewTileset();
+  ts->LandList = {UniformSprite(kClassLand, kLandColour)};
+  ts->LandHigh = 0;
+  ts->WaterList = {UniformSprite(kClassWater, kWaterColour)};
+  ts->WaterHigh = 0;
+  ts->BeachList = {UniformSprite(kClassBeach, kShoreColour)};
+  ts->BeachHigh = 0;
+  auto coll = std::make_shared<TTilesetCollection>();
+  coll->Items.push_back(ts);
+  coll->High = 0;
+  coll->Current = ts.get();
+  return coll;
+}
+
+inline bool AllPixels(const uint8_t* p, uint8_t v) {
+  for (int i = 0; i < kTilePixels; ++i)
+    if (p[i] != v) return false;
+  return true;
+}
+
+}  // namespace wrxfix
