@@ -8,6 +8,7 @@
 #include "gen2/QMapGen2Pipeline.h"
 #include "gen2/QlrnWRXfile.h"
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QWRXMap.h"
 #include "platform/FileUtils.h"
 #include "platform/RunTimeRandom.h"
 #include "support/TestSupport.h"
@@ -309,6 +310,18 @@ TEST_P(GenerateMapStarter, WritesMapsThatBothReadersLoad) {
   TKvoMap gm;
   ASSERT_EQ(LoadWRL(gm, dir.Path(), "map.wrl"), "");
   EXPECT_EQ(gm.Cell(50, 60), gen.TileMap[50][60]);
+  PWRXMap node = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*node, dir.Path(), "map.wrx"), "");
+  ASSERT_EQ(node->Children.size(), 1u);  // the file's one map
+  std::string error;
+  PKvoMap fromWrx = BuildKvoMap(*node->Children[0], false, &error);
+  ASSERT_NE(fromWrx, nullptr) << error;
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{50, 60}, std::pair{111, 111}}) {
+    const TSpriteTile& shown = fromWrx->Sprites[fromWrx->Cell(x, y)];
+    const TMapGen2Items& item = gen.Items[gen.TileMap[x][y]];
+    EXPECT_EQ(std::memcmp(shown.Pixels, item.Tile.Pixels, kTilePixels), 0) << x << "," << y;
+    EXPECT_EQ(fromWrx->PassTable[fromWrx->Cell(x, y)], item.PassType) << x << "," << y;
+  }
   // Land, water and coast all appear, and the ring placed obstacles.
   std::set<uint8_t> passes;
   bool obstacle = false;

@@ -184,8 +184,8 @@ QWidget* TMainForm2::BuildLeftColumn() {
   NewLabel("х", nameGroup, 96, 19);
   HeightEdit = new QLineEdit("112", nameGroup);
   HeightEdit->setGeometry(108, 16, 35, 19);
-  WrlRadio = NewRadio("Сохранять как Veridane *.wrl", nameGroup, 8, 38);
-  WrxRadio = NewRadio("Сохранять как Quillarn *.wrx", nameGroup, 8, 55);
+  WrlRadio = NewRadio("Сохранять как Veridane *.wrl", nameGroup, 6, 38, 208);
+  WrxRadio = NewRadio("Сохранять как Quillarn *.wrx", nameGroup, 6, 55, 208);
   KvoCompatibleCheck = NewCheck("Карта совместима с первой игрой КВО", nameGroup, 8, 72);
   KvoCompatibleCheck->hide();
   KvoCompatibleCheck->setEnabled(false);
