@@ -18,27 +18,11 @@
 #include "gen2/qt/CommonProcsQt.h"
 #include "gen2/qt/QMapGen2Main.h"
 #include "platform/FileUtils.h"
+#include "support/QtTestApplication.h"
 #include "support/TestSupport.h"
 #include "tilesets/ComposeFixtures.h"
 
 namespace {
-
-// One application for every test, on Qt's offscreen platform.
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_gen2_qt";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 const QString kSaveCaption = QString::fromUtf8("Сохранить карту в файл");
 
