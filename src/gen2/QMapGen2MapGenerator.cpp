@@ -6,6 +6,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/FileUtils.h"
 #include "platform/Streams.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
@@ -166,6 +167,12 @@ int32_t AddTileVariant(TMapGen2& gen, const TMapGen2Key& key, const TSpriteTile&
   item.PassType = classMask.Pass;
   item.Tile.Pass = classMask.Pass;
   return gen.ItemHigh;
+}
+
+int32_t AddTileVariant(TMapGen2& gen, const TMapGen2Key& key, const TSpriteTile& classMask, const TTileset& tileset) {
+  return AddTileVariant(gen, key, classMask, [&](const TSpriteTile& mask, TSpriteTile& tile) {
+    ComposeTile(tileset, mask, 0, 0, tile);
+  });
 }
 
 int32_t FindOrAddObstacleTile(TMapGen2& gen, const TSpriteTile& tile) {

@@ -101,6 +101,9 @@ using TTileComposer = std::function<void(const TSpriteTile& classMask, TSpriteTi
 // as the tile's Pass. Returns its index.
 int32_t AddTileVariant(TMapGen2& gen, const TMapGen2Key& key, const TSpriteTile& classMask,
                        const TTileComposer& compose);
+// The same with the tile composed by ComposeTile from the tileset's sprites
+// (fill mode 0, fill colour 0).
+int32_t AddTileVariant(TMapGen2& gen, const TMapGen2Key& key, const TSpriteTile& classMask, const TTileset& tileset);
 // Index of a tile type showing exactly this tile (pixels and pass byte),
 // searched from the last; appended (classes all 5) when missing.
 int32_t FindOrAddObstacleTile(TMapGen2& gen, const TSpriteTile& tile);

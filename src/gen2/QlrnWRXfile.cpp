@@ -202,29 +202,42 @@ std::string ReadBlock(TWrxMapFile& map, uint8_t type, TByteReader& body) {
 
 // ---- rendering ----
 
+// The source pixels [first, last) that destination pixel i of d covers when
+// s pixels are stretched over d.
+struct TSpan {
+  int First, Last;
+};
+std::vector<TSpan> Spans(int d, int s) {
+  std::vector<TSpan> out(static_cast<size_t>(d));
+  for (int i = 0; i < d; ++i) {
+    const int a = static_cast<int>(int64_t(i) * s / d);
+    out[i] = {a, std::max(a + 1, static_cast<int>(int64_t(i + 1) * s / d))};
+  }
+  return out;
+}
+
+// The average colour of the source pixels in the box.
+uint32_t BoxAverage(const TMapPicture& src, const TSpan& sx, const TSpan& sy) {
+  if (sx.Last - sx.First == 1 && sy.Last - sy.First == 1) return src.PixelRGB(sx.First, sy.First);
+  uint32_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = sy.First; y < sy.Last; ++y)
+    for (int x = sx.First; x < sx.Last; ++x, ++n) {
+      const uint32_t c = src.PixelRGB(x, y);
+      r += c >> 16, g += (c >> 8) & 0xFF, b += c & 0xFF;
+    }
+  return RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
+}
+
 // Draws src stretched into [x0, x1) x [y0, y1) of dst, averaging the source
 // pixels each destination pixel covers; clipped to dst.
 void DrawStretched(TBitmapRGB& dst, const TMapPicture& src, int x0, int y0, int x1, int y1) {
   const int dw = x1 - x0, dh = y1 - y0, sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  auto span = [](int i, int d, int s, int& a, int& b) {
-    a = static_cast<int>(int64_t(i) * s / d);
-    b = std::max(a + 1, static_cast<int>(int64_t(i + 1) * s / d));
-  };
+  const std::vector<TSpan> columns = Spans(dw, sw), rows = Spans(dh, sh);
+  const int iFirst = std::max(0, -x0), iLast = std::min(dw, dst.Width - x0);
   for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
-    int sy0, sy1;
-    span(j, dh, sh, sy0, sy1);
-    for (int i = std::max(0, -x0); i < dw && x0 + i < dst.Width; ++i) {
-      int sx0, sx1;
-      span(i, dw, sw, sx0, sx1);
-      uint32_t r = 0, g = 0, b = 0, n = 0;
-      for (int sy = sy0; sy < sy1; ++sy)
-        for (int sx = sx0; sx < sx1; ++sx, ++n) {
-          uint32_t c = src.PixelRGB(sx, sy);
-          r += c >> 16, g += (c >> 8) & 0xFF, b += c & 0xFF;
-        }
-      dst.At(x0 + i, y0 + j) = RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
-    }
+    uint32_t* out = &dst.At(0, y0 + j) + x0;
+    for (int i = iFirst; i < iLast; ++i) out[i] = BoxAverage(src, columns[i], rows[j]);
   }
 }
 

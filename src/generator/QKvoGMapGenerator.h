@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,7 +24,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 
-class TTileset;
+struct TTileset;
+struct TTilesetCollection;
 
 // ---------------------------------------------------------------------------
 // Seeded random table
@@ -361,6 +364,13 @@ class TMapGenerator {
   uint8_t Multithreading = 1;
   uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
 
+  // Synthesis of stage 3. SynthesisSeed nonzero: the run-time generator of
+  // the thread that synthesises item i is seeded with SynthesisSeed + i
+  // first, so the tiles do not depend on which thread made them (tests).
+  uint64_t SynthesisSeed = 0;
+  // Called after an item's results are stored, on the thread that made them.
+  std::function<void(int32_t item)> ItemSynthesised;
+
   // Workers of the compile run.
   std::vector<std::thread> Workers;
   int32_t WorkerHigh = -1;
@@ -489,6 +499,8 @@ int32_t AddItem(TMapGenerator& gen, const TTileKey& key, const uint8_t* context)
 // The newest item with the same pixels and a Kind equal to tile.Pass, or a
 // new finished item for the tile.
 int32_t AddTileItem(TMapGenerator& gen, const TSpriteTile& tile);
+// Appends item (the lists grow geometrically) and indexes its key.
+int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
 // Drops every item and the index.
 void ClearItems(TMapGenerator& gen);
 // Stage 2: a key and an item for every map cell, TileGrid filled. Returns
@@ -496,13 +508,39 @@ void ClearItems(TMapGenerator& gen);
 bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
 
 // ---------------------------------------------------------------------------
+// Tile synthesis (stage 3) and de-repetition
+// ---------------------------------------------------------------------------
+
+struct TSpriteGenerator;
+
+// Loads the item's key and context into sg, runs the coast tile synthesis
+// with tilesets and stores the tile, class mask and kind; State := done.
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index);
+// The body of worker `worker`: claims pending items one at a time (atomic
+// change of State from pending to claimed) with its own sprite generator
+// until none is left or its stop flag is set.
+void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker);
+// Stage 3: every pending item gets its tile, in WorkerCountSetting + 1
+// workers with Multithreading, else on the calling thread; the calling
+// thread shows progress and pumps events meanwhile. Returns false when the
+// run was stopped (Idle set or progress->StopRequested()).
+bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress);
+// Appends a finished item with the key (and context, when given) whose tile
+// is a fresh composition of ts on classMask.
+int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
+                   const uint8_t* context = nullptr);
+// Re-points each cell of TileGrid that holds from to to with chance 1/2.
+void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
+// The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
+// HighQuality). Returns false when the run was stopped.
+bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+
+// ---------------------------------------------------------------------------
 // Map sources, settings snapshots and the tile cache
 // ---------------------------------------------------------------------------
 // Files of the program folder. programDir ends with a separator. Writers build
 // the whole file in memory and write it in one piece through an atomic
 // replace; every function returns "" or a message saying what failed.
-
-#include <span>
 
 inline constexpr const char* kMapSourceHeader = "Quillarn's mapgenerator map source file. ver. 1.0";
 inline constexpr const char* kSettingsSnapshotHeader = "Quillarn's mapgenerator settings file";
@@ -603,3 +641,41 @@ inline constexpr uint8_t kJtAutomaticWater = 255;
 std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
                         const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
                         uint8_t waterVariant);
+
+// Obstacles, minimap, map text and the compile run
+// ---------------------------------------------------------------------------
+
+// What a compile run works with besides the generator.
+struct TCompileEnvironment {
+  TTilesetCollection* Tilesets = nullptr;  // the run's tileset is its current one
+  std::string ProgramDir;                  // tile cache and backups, ends with '/'
+  IProgress* Progress = nullptr;           // caption of the compile button, stop request
+  ITextDrawer* Text = nullptr;             // the map text; none: no text is stamped
+  IMessageSink* Messages = nullptr;        // "No current tileset"
+  TPalette* SharedPalette = nullptr;       // the shared sprite generator's palette
+};
+
+enum class TCompileResult : uint8_t { Completed, Stopped, NoTileset };
+
+// The whole generation run: template at scale 16, coast bands, tile items,
+// synthesis, de-repetition, obstacles, minimap and map text. The caller sets
+// Idle to 0 before and to 1 after. Afterwards the sketch is back at scale 1.
+// Only a Completed run leaves a map to hand over.
+TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
+
+// Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
+// index -1 picks one at random; sizeLimit > 0 prefers obstacles of at most
+// sizeLimit + 1 tiles (strict: only those).
+void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
+                   int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
+// Stage 4: the ring and the obstacles on land. Returns false when stopped.
+bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+// The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
+// get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
+std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the tiles and the tileset's land and water textures.
+void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
+// MinimapGrid from the representative colours of the items' kinds.
+void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
+// Stamps MapText into the last cells of the bottom row.
+void StampMapText(TMapGenerator& gen, ITextDrawer& text);

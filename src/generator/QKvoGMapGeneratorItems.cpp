@@ -103,6 +103,8 @@ bool KeysMatch(const TTileKey& a, const TTileKey& b) {
   return true;
 }
 
+}  // namespace
+
 int32_t AppendItem(TMapGenerator& gen, genmapitem&& item) {
   uint64_t h = KeyHash(item.Key);
   gen.Items.push_back(std::move(item));
@@ -112,8 +114,6 @@ int32_t AppendItem(TMapGenerator& gen, genmapitem&& item) {
   gen.ItemIndex[h].push_back(gen.ItemHigh);
   return gen.ItemHigh;
 }
-
-}  // namespace
 
 void ExpandCoarseMap(TMapGenerator& gen, const TByteGrid& coarse) {
   TByteGrid& s = gen.SketchGrid;

@@ -270,12 +270,12 @@ void StampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bool bloc
   }
 }
 
-void DrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent, bool water, uint8_t scale,
-              uint8_t brushRadius) {
-  const uint8_t s = ScaleOf(scale);
-  const uint16_t radius = brushRadius == 0 ? s : brushRadius;
+namespace {
+
+// The stamp centres of a blob in drawing order: the centre, then every ray.
+std::vector<TGridPoint> BlobStampPoints(const TBlobOutline& blob, uint16_t sizePercent, int32_t s) {
   const int32_t cx = blob.CentreX * s, cy = blob.CentreY * s;
-  StampBrush(gen, MakePoint(cx, cy), radius, false, s, water);
+  std::vector<TGridPoint> points{MakePoint(cx, cy)};
   const int32_t d = std::max(1, sizePercent / 2);
   for (int32_t k = 0; k <= 360; ++k) {
     const auto a = static_cast<float>(k * M_PI / 180.0);
@@ -285,9 +285,104 @@ void DrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent
     const int32_t n = len / step;
     for (int32_t m = 1; m <= n + 1; ++m) {
       const int32_t dist = 1 + m * step;
-      StampBrush(gen, MakePoint(static_cast<int32_t>(sinA * dist * s) + cx, static_cast<int32_t>(cosA * dist * s) + cy),
-                 radius, false, s, water);
+      points.push_back(
+          MakePoint(static_cast<int32_t>(sinA * dist * s) + cx, static_cast<int32_t>(cosA * dist * s) + cy));
     }
+  }
+  return points;
+}
+
+// Blocks of the sketch known to hold only one value. While one blob is drawn
+// every stamp writes that value inside its disk and never changes a subcell
+// that already holds it, so a block once full stays full; a stamp whose whole
+// square lies in full blocks changes nothing and is skipped.
+class TBlockCover {
+ public:
+  static constexpr int32_t kBlock = 16;
+
+  // Scans the blocks that meet the box x0 .. x1, y0 .. y1 (inside the grid);
+  // blocks outside it count as not full.
+  TBlockCover(const TByteGrid& grid, uint8_t value, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+      : columns_(grid.Columns), rows_(grid.Rows), bw_((grid.Columns + kBlock - 1) / kBlock),
+        bh_((grid.Rows + kBlock - 1) / kBlock), full_(static_cast<size_t>(bw_) * static_cast<size_t>(bh_), 0) {
+    for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx)
+      for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by) {
+        const int32_t cy0 = by * kBlock, cy1 = std::min(rows_, cy0 + kBlock);
+        bool full = true;
+        for (int32_t x = bx * kBlock; x < std::min(columns_, bx * kBlock + kBlock) && full; ++x) {
+          const uint8_t* col = grid.Column(x);
+          for (int32_t y = cy0; y < cy1; ++y) full &= col[y] == value;
+        }
+        full_[Index(bx, by)] = full;
+      }
+  }
+
+  // True when every subcell of the square around p inside the grid is covered.
+  bool Covers(TGridPoint p, int32_t r) const {
+    const int32_t x0 = std::max(0, p.X - r), x1 = std::min(columns_ - 1, p.X + r);
+    const int32_t y0 = std::max(0, p.Y - r), y1 = std::min(rows_ - 1, p.Y + r);
+    if (x0 > x1 || y0 > y1) return true;
+    for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx)
+      for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by)
+        if (!full_[Index(bx, by)]) return false;
+    return true;
+  }
+
+  // Marks the blocks that lie wholly inside the disk of radius r around p.
+  void MarkDisk(TGridPoint p, int32_t r) {
+    const int64_t r2 = static_cast<int64_t>(r) * r;
+    auto inside = [&](int32_t x, int32_t y) {
+      const int64_t dx = x - p.X, dy = y - p.Y;
+      return dx * dx + dy * dy <= r2;
+    };
+    const int32_t bx0 = std::max(0, (p.X - r) / kBlock), bx1 = std::min(bw_ - 1, (p.X + r) / kBlock);
+    const int32_t by0 = std::max(0, (p.Y - r) / kBlock), by1 = std::min(bh_ - 1, (p.Y + r) / kBlock);
+    for (int32_t bx = bx0; bx <= bx1; ++bx)
+      for (int32_t by = by0; by <= by1; ++by) {
+        const int32_t x0 = bx * kBlock, x1 = std::min(columns_, x0 + kBlock) - 1;
+        const int32_t y0 = by * kBlock, y1 = std::min(rows_, y0 + kBlock) - 1;
+        if (inside(x0, y0) && inside(x1, y0) && inside(x0, y1) && inside(x1, y1)) full_[Index(bx, by)] = 1;
+      }
+  }
+
+ private:
+  size_t Index(int32_t bx, int32_t by) const { return static_cast<size_t>(bx) * static_cast<size_t>(bh_) + by; }
+  int32_t columns_, rows_, bw_, bh_;
+  std::vector<uint8_t> full_;
+};
+
+}  // namespace
+
+void DrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent, bool water, uint8_t scale,
+              uint8_t brushRadius) {
+  const uint8_t s = ScaleOf(scale);
+  const uint16_t radius = brushRadius == 0 ? s : brushRadius;
+  const std::vector<TGridPoint> points = BlobStampPoints(blob, sizePercent, s);
+  const TByteGrid& grid = gen.SketchGrid;
+  // The box of every stamp square that reaches the grid.
+  int32_t x0 = grid.Columns, y0 = grid.Rows, x1 = -1, y1 = -1;
+  size_t inGrid = 0;
+  for (const TGridPoint& p : points) {
+    if (p.X < 0 || p.Y < 0 || p.X - radius >= grid.Columns || p.Y - radius >= grid.Rows) continue;
+    ++inGrid;
+    x0 = std::min(x0, std::max(0, p.X - radius));
+    y0 = std::min(y0, std::max(0, p.Y - radius));
+    x1 = std::max(x1, std::min(grid.Columns - 1, p.X + radius));
+    y1 = std::max(y1, std::min(grid.Rows - 1, p.Y + radius));
+  }
+  if (inGrid == 0) return;
+  // The cover pays for its scan of the box only when the stamps write much more.
+  const double stampWork = static_cast<double>(inGrid) * (2.0 * radius + 1) * (2.0 * radius + 1);
+  const double boxArea = (x1 - x0 + 1.0) * (y1 - y0 + 1.0);
+  if (stampWork < 4.0 * boxArea) {
+    for (const TGridPoint& p : points) StampBrush(gen, p, radius, false, s, water);
+    return;
+  }
+  TBlockCover cover(grid, water ? kSketchWater : kSketchLand, x0, y0, x1, y1);
+  for (const TGridPoint& p : points) {
+    if (p.X < 0 || p.Y < 0 || cover.Covers(p, radius)) continue;
+    StampBrush(gen, p, radius, false, s, water);
+    cover.MarkDisk(p, radius);
   }
 }
 

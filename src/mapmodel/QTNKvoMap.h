@@ -2,6 +2,7 @@
 // The game map object: one KVO map laid out as the WRL file lays it out, the
 // per-cell byte grid, and the WRL reader and writer.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "mapmodel/QKvoGTypes.h"
 #include "platform/Bitmap.h"
+#include "platform/Interfaces.h"
 #include "platform/Streams.h"
 
 struct TKvoMap {
@@ -107,3 +109,26 @@ std::vector<uint8_t> MakeWrlImage(TKvoMap& gm, bool asWRX);
 // *length receives the image length.
 std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
                     bool asWRX, int32_t* length = nullptr);
+
+// ---- Sprite optimisation ----
+
+// Merges sprites with equal pixels and pass type into the one of lowest index
+// and drops sprites that no cell inside ViewWidth x ViewHeight shows; cells
+// follow every move. SpriteCount first becomes the length of Sprites. The
+// surviving order, the cell grid and the scratch fields left in the records
+// (Number: usage count, or content sum after a stop; Content: duplicate mark)
+// are those of the plain pairwise merge that deletes marked sprites from the
+// top down, refilling each hole with the current last sprite.
+//
+// progress (optional) gets "Optimize... " + percent + " %" whenever the
+// percentage changes, and pending window events are processed then.
+// OptimizeAbort (optional, owned by the caller, cleared by it before the
+// call) is polled after each merge step: a stop keeps the merges done so far,
+// counts nothing and drops nothing. messages gets "Map not loaded" (nothing
+// changes) or, once for all cells whose index is not below SpriteCount,
+// "Out of range. Something wrong in this map." (such cells keep their index).
+// Returns true when the run went to its end. Runs on the calling thread; on
+// large tables it shares the comparisons and copies with up to three helper
+// threads that end before it returns.
+bool OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
+                     const std::atomic<bool>* OptimizeAbort = nullptr);

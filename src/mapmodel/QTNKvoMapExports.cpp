@@ -37,34 +37,40 @@ void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& pa
   }
 }
 
-namespace {
-
-// Appends the rows of a width x height picture bottom row first, each padded
-// to 4 bytes; rowAt(y) gives the width pixels of row y (0 = top).
-template <class TRowAt>
-void WriteBmp8Rows(TByteWriter& out, int width, int height, TRowAt rowAt) {
+void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
+                    const TBmpRowFill& fill) {
+  WriteBmp8Header(out, width, height, palette);
   const size_t rowBytes = Bmp8RowBytes(width);
   std::vector<uint8_t>& bytes = out.Bytes();
   size_t at = bytes.size();
   bytes.resize(at + rowBytes * height, 0);
-  for (int y = height - 1; y >= 0; --y, at += rowBytes) std::memcpy(&bytes[at], rowAt(y), width);
+  for (int y = height - 1; y >= 0; --y, at += rowBytes) fill(y, &bytes[at]);
+}
+
+namespace {
+
+// A fill that copies rows of width bytes from rowAt(y).
+template <class TRowAt>
+TBmpRowFill CopyRows(int width, TRowAt rowAt) {
+  return [width, rowAt](int y, uint8_t* row) { std::memcpy(row, rowAt(y), width); };
 }
 
 }  // namespace
 
 void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap) {
-  WriteBmp8Header(out, bitmap.Width, bitmap.Height, bitmap.Palette);
-  WriteBmp8Rows(out, bitmap.Width, bitmap.Height,
-                [&](int y) { return &bitmap.Pixels[static_cast<size_t>(y) * bitmap.Width]; });
+  WriteBmp8Image(out, bitmap.Width, bitmap.Height, bitmap.Palette,
+                 CopyRows(bitmap.Width, [&](int y) {
+                   return &bitmap.Pixels[static_cast<size_t>(y) * bitmap.Width];
+                 }));
 }
 
 // ---- pictures ----
 
 void MinimapToBMP(const TKvoMap& gm, TByteWriter& stream) {
   stream.Bytes().clear();
-  WriteBmp8Header(stream, kMapSize, kMapSize, gm.Palette);
-  WriteBmp8Rows(stream, kMapSize, kMapSize,
-                [&](int y) { return &gm.Minimap[static_cast<size_t>(y) * kMapSize]; });
+  WriteBmp8Image(stream, kMapSize, kMapSize, gm.Palette, CopyRows(kMapSize, [&](int y) {
+                   return &gm.Minimap[static_cast<size_t>(y) * kMapSize];
+                 }));
 }
 
 std::shared_ptr<TBitmap8> MinimapBitmap(TKvoMap& gm) {
@@ -85,10 +91,9 @@ size_t UsableSprites(const TKvoMap& gm) {
   return std::min<size_t>(gm.SpriteCount, gm.Sprites.size());
 }
 
-const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index,
-                                const TSpriteGeneratorTiles* generator) {
-  if (index == -1) return generator ? generator->TileB : nullptr;
-  if (index == -2) return generator ? generator->TileA : nullptr;
+const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index, const TSpriteGenerator* generator) {
+  if (index == -1) return generator ? &generator->TileB : nullptr;
+  if (index == -2) return generator ? &generator->TileA : nullptr;
   if (index >= 0 && static_cast<size_t>(index) < UsableSprites(gm)) return &gm.Sprites[index];
   return nullptr;
 }
@@ -96,12 +101,12 @@ const TSpriteTile* SpriteForBMP(const TKvoMap& gm, int index,
 }  // namespace
 
 bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
-                  const TSpriteGeneratorTiles* generator) {
+                  const TSpriteGenerator* generator) {
   const TSpriteTile* tile = SpriteForBMP(gm, index, generator);
   if (!tile) return false;
   stream.Bytes().clear();
-  WriteBmp8Header(stream, kTileSize, kTileSize, gm.Palette);
-  WriteBmp8Rows(stream, kTileSize, kTileSize, [&](int y) { return tile->Pixels[y]; });
+  WriteBmp8Image(stream, kTileSize, kTileSize, gm.Palette,
+                 CopyRows(kTileSize, [tile](int y) { return tile->Pixels[y]; }));
   return true;
 }
 
@@ -121,16 +126,16 @@ std::string SheetSize(const TKvoMap& gm, int perRow, uint8_t gap, int& width, in
   return "";
 }
 
-// Draws the sheet top row first into pixels (width x height, zero filled).
-void DrawSheet(const TKvoMap& gm, int perRow, uint8_t gap, int width, uint8_t* pixels) {
+// Fills row y (0 = top) of the sheet: width bytes (width = (64 + gap) * perRow).
+void SheetRow(const TKvoMap& gm, int perRow, uint8_t gap, int width, int y, uint8_t* out) {
   const int cell = kTileSize + gap;
+  const int j = y % cell - gap;  // row inside the sprites of this row of cells
+  std::memset(out, 0, width);
+  if (j < 0) return;
   const size_t n = UsableSprites(gm);
-  for (size_t k = 0; k < n; ++k) {
-    const size_t left = (k % perRow) * cell;
-    const size_t top = (k / perRow) * cell + gap;
-    for (int j = 0; j < kTileSize; ++j)
-      std::memcpy(pixels + (top + j) * width + left, gm.Sprites[k].Pixels[j], kTileSize);
-  }
+  const size_t first = static_cast<size_t>(y / cell) * perRow;
+  for (int c = 0; c < perRow && first + c < n; ++c)
+    std::memcpy(out + static_cast<size_t>(c) * cell, gm.Sprites[first + c].Pixels[j], kTileSize);
 }
 
 }  // namespace
@@ -148,19 +153,17 @@ std::unique_ptr<TBitmap8> SpriteSheetBitmap(const TKvoMap& gm, int perRow, uint8
   auto sheet = std::make_unique<TBitmap8>();
   sheet->Resize(width, height);
   sheet->Palette = gm.Palette;
-  DrawSheet(gm, perRow, gap, width, sheet->Pixels.data());
+  for (int y = 0; y < height; ++y)
+    SheetRow(gm, perRow, gap, width, y, &sheet->Pixels[static_cast<size_t>(y) * width]);
   return sheet;
 }
 
 std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, uint8_t gap) {
   int width = 0, height = 0;
   if (std::string e = SheetSize(gm, perRow, gap, width, height); !e.empty()) return e;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
-  DrawSheet(gm, perRow, gap, width, pixels.data());
   stream.Bytes().clear();
-  WriteBmp8Header(stream, width, height, gm.Palette);
-  WriteBmp8Rows(stream, width, height,
-                [&](int y) { return &pixels[static_cast<size_t>(y) * width]; });
+  WriteBmp8Image(stream, width, height, gm.Palette,
+                 [&](int y, uint8_t* row) { SheetRow(gm, perRow, gap, width, y, row); });
   return "";
 }
 
@@ -251,9 +254,12 @@ namespace {
 std::string ExportSheet(const TKvoMap& gm, int perRow, uint8_t gap, bool png,
                         const std::string& fileName) {
   if (png) {
-    std::string error;
-    std::unique_ptr<TBitmap8> sheet = SpriteSheetBitmap(gm, perRow, gap, &error);
-    return sheet ? SavePNG8(fileName, *sheet) : error;
+    int width = 0, height = 0;
+    if (std::string e = SheetSize(gm, perRow, gap, width, height); !e.empty()) return e;
+    return SavePNG8Rows(fileName, width, height, gm.Palette, [&](int y, uint8_t* row) {
+      SheetRow(gm, perRow, gap, width, y, row);
+      return true;
+    });
   }
   TByteWriter out;
   if (std::string e = SpriteSheetBMP(gm, perRow, out, gap); !e.empty()) return e;
@@ -263,17 +269,15 @@ std::string ExportSheet(const TKvoMap& gm, int perRow, uint8_t gap, bool png,
 }  // namespace
 
 std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
-                          const std::string& fileName, const TSpriteGeneratorTiles* generator) {
+                          const std::string& fileName, const TSpriteGenerator* generator) {
   if (!gm.Loaded) return "";
   if (key == "spritesPNG") return ExportSheet(gm, perRow, 0, true, fileName);
   if (key == "spritesBMP") return ExportSheet(gm, perRow, 0, false, fileName);
   if (key == "spritesPNG1") return ExportSheet(gm, perRow, 1, true, fileName);
   if (key == "spritesBMP1") return ExportSheet(gm, perRow, 1, false, fileName);
   if (key == "oneSpritePCX") {
-    if (!generator || !generator->WriteTileAPcx) return "No sprite generator to export from";
-    TByteWriter out;
-    generator->WriteTileAPcx(out);
-    return WriteFileAtomic(fileName, out.Bytes());
+    if (!generator) return "No sprite generator to export from";
+    return SaveTilePcx(*generator, fileName, 2);
   }
   if (key == "oneSprite") {
     TByteWriter out;
@@ -286,4 +290,10 @@ std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
     return WriteFileAtomic(fileName, text.data(), text.size());
   }
   return "";
+}
+
+void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator) {
+  if (index < 0 || static_cast<size_t>(index) >= UsableSprites(gm)) return;
+  generator.Palette = gm.Palette;
+  GenSetSprite(generator, gm.Sprites[index]);
 }

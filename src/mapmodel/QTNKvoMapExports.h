@@ -17,6 +17,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/Bitmap.h"
 #include "platform/Streams.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 // ---- 8-bit BMP layout ----
 // "BM", u32 file size, two u16 0, u32 pixel offset 1078; a 40-byte
@@ -33,19 +34,17 @@ inline constexpr size_t Bmp8ImageSize(size_t width, size_t height) {
 }
 // Appends the 1078 bytes of headers and palette for a width x height picture.
 void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& palette);
+// Fills row y (0 = top) of a picture: width palette indexes (the padding
+// after them is already zero).
+using TBmpRowFill = std::function<void(int y, uint8_t* row)>;
+// Appends a whole BMP: headers and palette, then the rows bottom row first,
+// each filled in place by fill.
+void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
+                    const TBmpRowFill& fill);
 // The whole BMP of bitmap (its own palette), appended to out.
 void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap);
 
 // ---- pictures ----
-
-// The shared sprite generator's work tiles and PCX writer, for the exports
-// that take their sprite from it. Empty fields count as absent.
-struct TSpriteGeneratorTiles {
-  const TSpriteTile* TileA = nullptr;
-  const TSpriteTile* TileB = nullptr;
-  // Writes TileA as a 64 x 64 PCX file image into the writer.
-  std::function<void(TByteWriter&)> WriteTileAPcx;
-};
 
 // The 112 x 112 minimap as a BMP: 13,622 bytes, minimap row 111 first.
 void MinimapToBMP(const TKvoMap& gm, TByteWriter& stream);
@@ -53,11 +52,11 @@ void MinimapToBMP(const TKvoMap& gm, TByteWriter& stream);
 std::shared_ptr<TBitmap8> MinimapBitmap(TKvoMap& gm);
 
 // One 64 x 64 sprite as a BMP (5,174 bytes) in the map's palette. index -1
-// takes the generator's TileB, -2 its TileA; a sprite index must be below
-// SpriteCount. Any other index (or an absent generator tile) writes nothing
-// and returns false.
+// takes the sprite generator's TileB, -2 its TileA; a sprite index must be
+// below SpriteCount. Any other index (or -1, -2 without a generator) writes
+// nothing and returns false.
 bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
-                  const TSpriteGeneratorTiles* generator = nullptr);
+                  const TSpriteGenerator* generator = nullptr);
 
 // All sprites in one sheet of perRow sprites a row, with gap zero pixels
 // right of every sprite and above every row: SpriteCount / perRow + 1 rows of
@@ -102,10 +101,14 @@ std::string WriteDescriptionFile(const TKvoMap& gm, const std::string& sizeX,
 std::string PassGridText(const TKvoMap& gm);
 
 // Writes fileName by key: "spritesPNG", "spritesBMP" (sheet without gap),
-// "spritesPNG1", "spritesBMP1" (gap of 1), "oneSpritePCX" (the generator's
-// TileA as PCX), "oneSprite" (sprite number perRow as BMP), "PassGrid".
+// "spritesPNG1", "spritesBMP1" (gap of 1), "oneSpritePCX" (the sprite
+// generator's TileA as PCX; refused without a generator), "oneSprite" (sprite number perRow as BMP), "PassGrid".
 // Nothing happens ("" returned) when the map is not Loaded or the key is
 // unknown. A sheet key with perRow below 1 is refused with a message.
 std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
                           const std::string& fileName,
-                          const TSpriteGeneratorTiles* generator = nullptr);
+                          const TSpriteGenerator* generator = nullptr);
+
+// For the sprite editor: the generator takes the map's palette and sprite
+// index (GenSetSprite); an index not below SpriteCount is ignored.
+void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mapmodel/QTNKvoMapExports.h"
+#include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
 
@@ -57,10 +58,9 @@ void PlanArea(const TKvoMap& gm, uint8_t step, uint16_t colOrigin, uint16_t rowO
 }
 
 // Adds the overlay and its shading tables to a plan.
-std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay,
-                        const TShadingPreparer& prepareShading, TRenderPlan& plan) {
-  const bool ready = prepareShading ? prepareShading(gm) : gm.ShadingReady != 0;
-  if (!ready) return "The shading palette is not prepared";
+std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay, IMessageSink* messages,
+                        TRenderPlan& plan) {
+  if (!PrepareShadingPalette(gm, messages)) return "The shading palette cannot be prepared";
   plan.Overlay = overlay;
   plan.Palette = &gm.ShadePalette;
   plan.Remaps = {nullptr, RemapOrZeros(gm.PaleRemap), RemapOrZeros(gm.RedRemap),
@@ -71,12 +71,12 @@ std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay,
 // Plans a render; "" when there is something to draw. shaded is the map
 // whose shading is prepared and is needed only with an overlay.
 std::string Plan(const TKvoMap& gm, TKvoMap* shaded, const TMapGrid* overlay,
-                 const TShadingPreparer& prepareShading, uint8_t step, uint16_t colOrigin,
+                 IMessageSink* messages, uint8_t step, uint16_t colOrigin,
                  uint16_t rowOrigin, uint16_t width, uint16_t height, TRenderPlan& plan) {
   if (!gm.Loaded) return "Map not loaded";
   PlanArea(gm, step, colOrigin, rowOrigin, width, height, plan);
   if (overlay && shaded) {
-    if (std::string e = PlanOverlay(*shaded, overlay, prepareShading, plan); !e.empty()) return e;
+    if (std::string e = PlanOverlay(*shaded, overlay, messages, plan); !e.empty()) return e;
   }
   if (plan.Sprites == 0) return "The map has no sprites";
   if (plan.Cols <= 0 || plan.Rows <= 0) return "Nothing to render";
@@ -118,13 +118,8 @@ void RenderRow(const TRenderPlan& plan, int y, uint8_t* out) {
 
 // The BMP of a plan appended to out.
 void WritePlanBmp(const TRenderPlan& plan, TByteWriter& out) {
-  const int w = plan.PixelWidth(), hgt = plan.PixelHeight();
-  const size_t rowBytes = Bmp8RowBytes(w);
-  WriteBmp8Header(out, w, hgt, *plan.Palette);
-  std::vector<uint8_t>& bytes = out.Bytes();
-  size_t at = bytes.size();
-  bytes.resize(at + rowBytes * hgt, 0);
-  for (int y = hgt - 1; y >= 0; --y, at += rowBytes) RenderRow(plan, y, &bytes[at]);
+  WriteBmp8Image(out, plan.PixelWidth(), plan.PixelHeight(), *plan.Palette,
+                 [&plan](int y, uint8_t* row) { RenderRow(plan, y, row); });
 }
 
 void ClearCaption(IProgress* progress) {
@@ -133,7 +128,7 @@ void ClearCaption(IProgress* progress) {
 
 // Plans the whole map without overlay for the file savers.
 std::string PlanWholeMap(const TKvoMap& gm, uint8_t step, TRenderPlan& plan) {
-  return Plan(gm, nullptr, nullptr, {}, step, 0, 0, 0, 0, plan);
+  return Plan(gm, nullptr, nullptr, nullptr, step, 0, 0, 0, 0, plan);
 }
 
 TRowSource8 PlanRows(const TRenderPlan& plan) {
@@ -147,10 +142,10 @@ TRowSource8 PlanRows(const TRenderPlan& plan) {
 
 std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMapGrid* overlay,
                       uint16_t colOrigin, uint16_t rowOrigin, uint16_t width, uint16_t height,
-                      IProgress* progress, const TShadingPreparer& prepareShading) {
+                      IProgress* progress, IMessageSink* messages) {
   TRenderPlan plan;
   const std::string error =
-      Plan(gm, &gm, overlay, prepareShading, step, colOrigin, rowOrigin, width, height, plan);
+      Plan(gm, &gm, overlay, messages, step, colOrigin, rowOrigin, width, height, plan);
   if (error.empty()) {
     stream.Bytes().clear();
     WritePlanBmp(plan, stream);
@@ -160,13 +155,12 @@ std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMap
 }
 
 std::unique_ptr<TBitmap8> RenderMapBitmap(TKvoMap& gm, uint8_t step, const TMapGrid* overlay,
-                                          IProgress* progress,
-                                          const TShadingPreparer& prepareShading) {
+                                          IProgress* progress, IMessageSink* messages) {
   if (gm.Busy) return nullptr;
   gm.Busy = 1;
   std::unique_ptr<TBitmap8> bitmap;
   TRenderPlan plan;
-  const std::string error = Plan(gm, &gm, overlay, prepareShading, step, 0, 0, 0, 0, plan);
+  const std::string error = Plan(gm, &gm, overlay, messages, step, 0, 0, 0, 0, plan);
   if (error.empty()) {
     bitmap = std::make_unique<TBitmap8>();
     bitmap->Resize(plan.PixelWidth(), plan.PixelHeight());

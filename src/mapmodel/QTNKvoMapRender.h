@@ -13,7 +13,6 @@
 // means the map's working size (ViewWidth, ViewHeight), and larger sizes or
 // origins are cut at the grid's edge.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,11 +21,6 @@
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"
 
-// Prepares gm's ShadePalette and its three remap tables; false when it
-// cannot (it reports why itself). Without one, an overlay render needs
-// gm.ShadingReady to be set already.
-using TShadingPreparer = std::function<bool(TKvoMap& gm)>;
-
 // The step clamped to 1..64 (0 counts as 1).
 uint8_t RenderStep(uint8_t step);
 // Pixels per cell at that step: 64 div the clamped step.
@@ -34,20 +28,21 @@ int RenderCellPixels(uint8_t step);
 
 // Writes the picture of the width x height cells starting at cell
 // (colOrigin, rowOrigin) as an 8-bit BMP, replacing the stream's content.
+// With an overlay the shading palette is prepared first
+// (PrepareShadingPalette, which complains through messages when it cannot).
 // Nothing is written (and a message is returned) when the map is not
 // Loaded, when an overlay is given and shading cannot be prepared, when the
 // map has no sprites or when the area is empty. progress, when given, has
 // its caption emptied at the end.
 std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMapGrid* overlay,
                       uint16_t colOrigin, uint16_t rowOrigin, uint16_t width, uint16_t height,
-                      IProgress* progress, const TShadingPreparer& prepareShading = {});
+                      IProgress* progress, IMessageSink* messages = nullptr);
 
 // The whole map as a bitmap owned by the caller. nullptr at once when
 // gm.Busy is set, else Busy is held at 1 while rendering; a map that is not
 // Loaded (or cannot be rendered) gives nullptr.
 std::unique_ptr<TBitmap8> RenderMapBitmap(TKvoMap& gm, uint8_t step, const TMapGrid* overlay,
-                                          IProgress* progress,
-                                          const TShadingPreparer& prepareShading = {});
+                                          IProgress* progress, IMessageSink* messages = nullptr);
 
 // The whole map without overlay saved as BMP, PNG, or JPEG under
 // baseName + ".Jpg". The picture is rendered row by row straight into the

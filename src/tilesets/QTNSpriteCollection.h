@@ -3,6 +3,7 @@
 // their record form, and the collection of every tileset of the program folder.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ using PTilesetCollection = std::shared_ptr<TTilesetCollection>;
 // An empty collection that then loads every "*.res" of folder (messages for
 // damaged files go to messages when given).
 PTilesetCollection NewTilesetCollection(const std::string& folder, IMessageSink* messages = nullptr);
+// Parses the bytes of a tileset file into fresh tilesets whose FileName is
+// fileName. A foreign header gives "" and no tileset (recognised false); a
+// damaged file gives a message naming it and no tileset.
+std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& fileName,
+                             std::vector<PTileset>& out, bool* recognised = nullptr);
+// The bytes of one version-2 tileset file holding tilesets in this order
+// (their high indexes are refreshed from their lists).
+std::vector<uint8_t> MakeTilesetFileImage(const std::vector<TTileset*>& tilesets);
 // Appends the tilesets of one file. A missing file or a foreign header adds
 // nothing and returns ""; a damaged file adds nothing and returns a message.
 std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileName);

@@ -302,3 +302,60 @@ inline constexpr uint8_t kMakeCoastMaskMode = 200;
 // class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
 void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
                    uint8_t fillColor, uint8_t* pixels);
+
+// ---- picture import and palette fitting ----
+
+inline constexpr const char* kNot256ColorBmp = "File must be 256 color BMP";
+inline constexpr const char* kOutOfRange = "Out of range";
+inline constexpr const char* kPaletteFull =
+    "Не получается. В картинке больше цветов цем свободных мест в палитре данной карты. Уменьште число цветов в "
+    "картинке (хотя бы до 64-70 штук).\r\nNot possible. Bitmap has more colors than free cells in KVO palette. You "
+    "may load other KVO map or decrease colors in BMP file (no more than 64, but i think you may try 75).";
+// Value of Colors[c] for a picture colour that has no slot yet.
+inline constexpr uint16_t kNoSlot = 300;
+
+// Reads an uncompressed 8-bit BMP from bytes into gen's Picture ([x][y],
+// PictureWidth the row length padded to a multiple of 4, so the padding
+// bytes become columns), BmpFileHeader (pixel offset stored as 1078),
+// BmpInfoHeader, BmpPalette and Palette (the colour table: colours-used
+// entries, 256 when 0; the rest black). Bottom-up and top-down (negative
+// height) files are read. The header is checked before anything is read: a
+// file that is not a BMP, not 8 bits per pixel or compressed gives
+// kNot256ColorBmp; a colour table or pixel data that does not fit in the
+// bytes gives a message saying so. PictureLoaded := 0 first and 1 on
+// success; on failure the other fields are left as they were. progress
+// (optional) shows "Loading n %" every 11 rows.
+std::string ReadBmp256(TSpriteGenerator& gen, TByteReader& stream, IProgress* progress = nullptr);
+// ReadBmp256 of a file; a missing file only clears PictureLoaded and gives "".
+std::string LoadBmp256(TSpriteGenerator& gen, const std::string& fileName, IProgress* progress = nullptr);
+
+// Remaps Picture's colours into slots of mapPalette and rebuilds Palette.
+// The caller prepares Colors[c] = kNoSlot for the 256 picture colours and
+// Counts[s] != 0 for every free slot s (64..159). A colour takes the last
+// entry of 33..63 or 160..223 equal to it, else the last of 160..223 similar
+// to it (tolerance 0.05), else the last free slot. Out of slots: the message
+// kPaletteFull goes to messages and the result is false (the pixels and
+// slots assigned so far stay). Missing entries of Colors and Counts count as
+// kNoSlot and not free. progress (optional) shows "Processing n %".
+bool FitPictureToPalette(TSpriteGenerator& gen, const TPalette& mapPalette, IMessageSink* messages = nullptr,
+                         IProgress* progress = nullptr);
+
+// Copies the window at (x, y) of Picture into TileA: 64 x 64 pixels with
+// scale 1; with scale s >= 2, 64 div s pixels a side, each enlarged to s x s
+// (pixels beyond s * (64 div s) stay). CutX := x, CutY := y always. A window
+// outside the picture leaves TileA, gives kOutOfRange to messages and false.
+bool CutSpriteFromPicture(TSpriteGenerator& gen, int32_t x, int32_t y, uint8_t scale,
+                          IMessageSink* messages = nullptr);
+
+// Fills Picture ((PictureWidth + 1) x (PictureHeight + 1) cells, the sizes
+// set by the caller) with a dithered texture of TileA's most frequent colour
+// and the colour that led before it.
+void MakeTwoColorTexture(TSpriteGenerator& gen);
+
+// Builds the demonstration map number n from gen's TileA (256 numbered
+// colour tiles, TileA as a mosaic of them and as a sprite, a palette test
+// tile, "TechnoDemo#" n on the minimap) with palette, and writes it as
+// folder + "DemoMap" + n + ".wrl". progress (optional) shows "n %"; the
+// caller gives it its own caption back. Returns "" or the failure of the write.
+std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
+                              ITextDrawer& drawer, IProgress* progress = nullptr);

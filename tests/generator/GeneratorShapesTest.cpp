@@ -261,6 +261,31 @@ TEST(BrushTest, StampMatchesTheLiteralLoop) {
   }
 }
 
+// DrawBlob skips stamps that cannot change anything; the result must equal
+// every literal stamp, on grids that mix every code with land and water areas.
+TEST(BrushTest, BlobMatchesTheLiteralStamps) {
+  SeedRunTimeRandom(99);
+  auto fast = MakeSketchGenerator(8), literal = MakeSketchGenerator(8);
+  TByteGrid& g = fast->SketchGrid;
+  for (int x = 0; x < g.Columns; ++x)
+    for (int y = 0; y < g.Rows; ++y)
+      g.At(x, y) = static_cast<uint8_t>(x < 300 ? RunTimeRandom(7) : (y < 450 ? 0 : 1));
+  literal->SketchGrid = g;
+  fast->RandomTablePos = literal->RandomTablePos = 40;
+  for (int round = 0; round < 10; ++round) {
+    TGridPoint centre = MakePoint(RunTimeRandom(130) - 8, RunTimeRandom(130) - 8);
+    auto start = static_cast<uint8_t>(RunTimeRandom(120));
+    TBlobOutline blob = MakeBlob(*fast, centre, 25, start, 1, 200);
+    auto size = static_cast<uint16_t>(10 + RunTimeRandom(60));
+    bool water = RunTimeRandom(3) == 0;
+    auto brush = static_cast<uint8_t>(8 * (1 + RunTimeRandom(4)));
+    MakeBrush(*fast, 0, brush);
+    DrawBlob(*fast, blob, size, water, 8, brush);
+    LiteralDrawBlob(*literal, blob, size, water, 8, brush);
+    ASSERT_EQ(fast->SketchGrid, literal->SketchGrid) << round;
+  }
+}
+
 // ---- Lines, squares and rules -----------------------------------------------
 
 TEST(PrimitivesTest, BrushLineStampsFromOnePastAToOnePastB) {

@@ -80,12 +80,23 @@ TEST(MapPictures, OneSpriteBmpBytesAndIndexes) {
   EXPECT_FALSE(OneSpriteBMP(gm, -1, none));  // no generator given
   EXPECT_TRUE(none.Bytes().empty());
 
-  const TSpriteTile a = MakeTestTile(50), b = MakeTestTile(51);
-  TSpriteGeneratorTiles generator{&a, &b, nullptr};
-  ASSERT_TRUE(OneSpriteBMP(gm, -1, out, &generator));
-  EXPECT_EQ(BmpPixel(out.Bytes(), 3, 9), b.Pixels[9][3]);
-  ASSERT_TRUE(OneSpriteBMP(gm, -2, out, &generator));
-  EXPECT_EQ(BmpPixel(out.Bytes(), 3, 9), a.Pixels[9][3]);
+  PSpriteGenerator generator = NewSpriteGenerator();
+  generator->TileA = MakeTestTile(50);
+  generator->TileB = MakeTestTile(51);
+  ASSERT_TRUE(OneSpriteBMP(gm, -1, out, generator.get()));
+  EXPECT_EQ(BmpPixel(out.Bytes(), 3, 9), generator->TileB.Pixels[9][3]);
+  ASSERT_TRUE(OneSpriteBMP(gm, -2, out, generator.get()));
+  EXPECT_EQ(BmpPixel(out.Bytes(), 3, 9), generator->TileA.Pixels[9][3]);
+  EXPECT_EQ(std::vector<uint8_t>(out.Bytes().begin(), out.Bytes().begin() + 1078),
+            ExpectedHeader(64, 64, 64, gm.Palette));  // in the map's palette
+
+  SpriteToGenerator(gm, 3, *generator);
+  EXPECT_EQ(generator->Palette, gm.Palette);
+  EXPECT_TRUE(Tiles64Equal(&generator->TileA.Pixels[0][0], &gm.Sprites[3].Pixels[0][0]));
+  EXPECT_TRUE(Tiles64Equal(&generator->TileB.Pixels[0][0], &gm.Sprites[3].Pixels[0][0]));
+  generator->TileA = MakeTestTile(52);
+  SpriteToGenerator(gm, 4, *generator);  // not a sprite: ignored
+  EXPECT_EQ(generator->TileA.Pixels[1][1], MakeTestTile(52).Pixels[1][1]);
 }
 
 TEST(MapPictures, SpriteSheetLayout) {
@@ -168,10 +179,14 @@ TEST(MapExports, KeyedExportsWriteTheirFiles) {
   EXPECT_NE(ExportSprites(gm, "oneSprite", 10, dir.File("none.bmp")), "");
   EXPECT_FALSE(FileExists(dir.File("none.bmp")));
 
-  TSpriteGeneratorTiles generator;
-  generator.WriteTileAPcx = [](TByteWriter& w) { w.WriteString("PCX"); };
-  ASSERT_EQ(ExportSprites(gm, "oneSpritePCX", 0, dir.File("a.pcx"), &generator), "");
-  EXPECT_EQ(ReadBytes(dir.File("a.pcx")), (std::vector<uint8_t>{'P', 'C', 'X'}));
+  PSpriteGenerator generator = NewSpriteGenerator();
+  generator->TileA = MakeTestTile(60);
+  ASSERT_EQ(ExportSprites(gm, "oneSpritePCX", 0, dir.File("a.pcx"), generator.get()), "");
+  TByteWriter pcx;
+  WriteTilePcx(*generator, pcx, 2);
+  EXPECT_EQ(ReadBytes(dir.File("a.pcx")), pcx.Bytes());
+  EXPECT_NE(ExportSprites(gm, "oneSpritePCX", 0, dir.File("b.pcx")), "");  // no generator
+  EXPECT_FALSE(FileExists(dir.File("b.pcx")));
 
   EXPECT_EQ(ExportSprites(gm, "sprites", 5, dir.File("unknown")), "");
   gm.Loaded = 0;

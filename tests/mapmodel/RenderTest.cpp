@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mapmodel/QTNKvoMapExports.h"
+#include "mapmodel/QTNKvoMapPalette.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "platform/FileUtils.h"
 #include "support/ImageDecode.h"
@@ -162,31 +163,41 @@ TEST(MapRender, AreaStaysInsideTheGrids) {
 }
 
 TEST(MapRender, OverlayShadingAndRefusals) {
-  TKvoMap gm = MakeRenderMap();
+  TKvoMap gm = MakeRenderMap();  // its sprites use every colour: no room for shades
   auto overlay = MakeOverlay(20, 10);  // smaller than the map: the rest is drawn unchanged
   TByteWriter out;
   out.WriteString("keep");
   TFlagProgress progress;
   progress.Caption = "Rendering";
-  EXPECT_NE(RenderMap(gm, out, 8, overlay.get(), 0, 0, 0, 0, &progress), "");  // shading not ready
+  TRecordedMessages messages;
+  EXPECT_NE(RenderMap(gm, out, 8, overlay.get(), 0, 0, 0, 0, &progress, &messages), "");
   EXPECT_EQ(out.Size(), 4u);
   EXPECT_EQ(progress.Caption, "");
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{kShadingPaletteComplaint});
+  EXPECT_FALSE(RenderMapBitmap(gm, 8, overlay.get(), nullptr));
+  EXPECT_EQ(gm.Busy, 0);
 
-  int asked = 0;
-  TShadingPreparer refuse = [&](TKvoMap&) { ++asked; return false; };
-  EXPECT_NE(RenderMap(gm, out, 8, overlay.get(), 0, 0, 0, 0, nullptr, refuse), "");
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(out.Size(), 4u);
+  // A map with room for shades gets its shading palette prepared by the render.
+  TKvoMap few = MakeRenderMap();
+  for (int k = 0; k < few.SpriteCount; ++k)
+    for (auto& row : few.Sprites[k].Pixels)
+      for (auto& px : row) px = uint8_t(16 + px % 40);
+  ASSERT_EQ(RenderMap(few, out, 8, overlay.get(), 0, 0, 0, 0, nullptr, &messages), "");
+  EXPECT_EQ(few.ShadingReady, 1);
+  TBitmap8 got = DecodeBmp(out.Bytes());
+  EXPECT_EQ(got.Pixels, ReferenceRender(few, 8, overlay.get(), 0, 0, 112, 112).Pixels);
+  EXPECT_EQ(got.Palette, few.ShadePalette);
+  ASSERT_EQ(overlay->Cells[2][0], 2);  // a red cell: the red shade of every sampled pixel
+  const uint8_t sample = few.Sprites[few.Cell(2, 0)].Pixels[5 * 8 + 4][3 * 8 + 4];
+  EXPECT_EQ(got.At(2 * 8 + 3, 5), few.RedRemap[sample]);
+  EXPECT_NE(few.RedRemap[sample], sample);
 
-  TShadingPreparer prepare = [&](TKvoMap& m) { ++asked; MakeShading(m); return true; };
-  ASSERT_EQ(RenderMap(gm, out, 8, overlay.get(), 0, 0, 0, 0, nullptr, prepare), "");
-  EXPECT_EQ(asked, 2);
-  const TBitmap8 got = DecodeBmp(out.Bytes());
-  EXPECT_EQ(got.Pixels, ReferenceRender(gm, 8, overlay.get(), 0, 0, 112, 112).Pixels);
+  // A shading palette made beforehand is used as it is.
+  MakeShading(gm);
+  ASSERT_EQ(RenderMap(gm, out, 4, overlay.get(), 0, 0, 0, 0, nullptr), "");
+  got = DecodeBmp(out.Bytes());
+  EXPECT_EQ(got.Pixels, ReferenceRender(gm, 4, overlay.get(), 0, 0, 112, 112).Pixels);
   EXPECT_EQ(got.Palette, gm.ShadePalette);
-  // A red cell: the red shade of every sampled pixel.
-  ASSERT_EQ(overlay->Cells[2][0], 2);
-  EXPECT_EQ(got.At(2 * 8 + 3, 5), gm.RedRemap[gm.Sprites[gm.Cell(2, 0)].Pixels[5 * 8 + 4][3 * 8 + 4]]);
 
   TKvoMap empty = MakeTestMap(0);
   EXPECT_NE(RenderMap(empty, out, 8, nullptr, 0, 0, 0, 0, nullptr), "");

@@ -1,5 +1,6 @@
 #include "support/TilesetSupport.h"
 
+#include "starter/StarterTileset.h"
 #include "support/TestSupport.h"
 
 TSRCBitmap MakeRawSprite(uint32_t seed, uint8_t cls, bool animated) {
@@ -58,4 +59,9 @@ std::vector<uint8_t> TilesetRecordBytes(TTileset ts) {
   TByteWriter w;
   WriteTileset(ts, w, true);
   return w.Take();
+}
+
+const TTileset& StarterTilesetFixture() {
+  static const TTileset starter = MakeStarterTileset();
+  return starter;
 }

@@ -15,3 +15,6 @@ TSRCObtacle MakeObstacle(uint16_t w, uint16_t h, std::initializer_list<TGridPoin
 TTileset MakeTestTileset(uint32_t seed = 1);
 // The bytes of one tileset record.
 std::vector<uint8_t> TilesetRecordBytes(TTileset ts);
+// The starter tileset (made once per test program; the same as the one the
+// build writes into the program folder).
+const TTileset& StarterTilesetFixture();

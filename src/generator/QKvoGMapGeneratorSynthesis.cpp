@@ -1,0 +1,171 @@
+// Stage 3 of the compile run: tile synthesis, on worker threads when asked,
+// and the de-repetition passes.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "generator/QKvoGMapGenerator.h"
+#include "platform/RunTimeRandom.h"
+#include "tilesets/QTNSpriteCollection.h"
+#include "tilesets/QTNSpriteGenerator.h"
+
+namespace {
+
+std::atomic_ref<uint8_t> StateOf(genmapitem& item) { return std::atomic_ref<uint8_t>(item.State); }
+
+// "Stage (3/4) n %" for done items, when the item count allows a figure.
+void ShowStage3(TMapGenerator& gen, IProgress* progress, int32_t done) {
+  if (!progress) return;
+  if (gen.ItemHigh - 1 != 0) {
+    int32_t percent = static_cast<int32_t>(static_cast<double>(done + 1) / (gen.ItemHigh - 1) * 100);
+    progress->SetCaption("Stage (3/4) " + std::to_string(std::clamp(percent, 0, 100)) + " %");
+  }
+  progress->ProcessMessages();
+}
+
+bool StopNow(TMapGenerator& gen, IProgress* progress) {
+  if (progress && progress->StopRequested()) gen.Idle = 1;
+  return gen.Idle == 1;
+}
+
+int32_t CountDone(TMapGenerator& gen) {
+  int32_t d = 0;
+  for (auto& item : gen.Items) d += StateOf(item).load(std::memory_order_relaxed) == kItemDone;
+  return d;
+}
+
+void StopWorkers(TMapGenerator& gen) {
+  for (int32_t w = 0; w <= gen.WorkerHigh; ++w) gen.WorkerStop[w] = 1;
+  for (auto& t : gen.Workers)
+    if (t.joinable()) t.join();
+  gen.Workers.clear();
+  gen.WorkerDone.reset();
+  gen.WorkerStop.reset();
+  gen.WorkerHigh = -1;
+}
+
+bool RunWorkers(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress) {
+  gen.WorkerHigh = std::clamp<int32_t>(gen.WorkerCountSetting, 0, 15);
+  const int32_t count = gen.WorkerHigh + 1;
+  gen.WorkerDone = std::make_unique<std::atomic<uint8_t>[]>(count);
+  gen.WorkerStop = std::make_unique<std::atomic<uint8_t>[]>(count);
+  for (int32_t w = 0; w < count; ++w) {
+    gen.WorkerDone[w] = 0;
+    gen.WorkerStop[w] = 0;
+  }
+  for (int32_t w = 0; w < count; ++w) gen.Workers.emplace_back(GeneratorWorker, std::ref(gen), tilesets, w);
+
+  auto running = [&gen] {
+    for (int32_t w = 0; w <= gen.WorkerHigh; ++w)
+      if (!gen.WorkerDone[w]) return true;
+    return false;
+  };
+  while (running() && !StopNow(gen, progress)) {
+    ShowStage3(gen, progress, CountDone(gen));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  StopWorkers(gen);
+  return !StopNow(gen, progress);
+}
+
+}  // namespace
+
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index) {
+  genmapitem& item = gen.Items[index];
+  if (gen.SynthesisSeed) SeedRunTimeRandom(gen.SynthesisSeed + static_cast<uint64_t>(index));
+  std::memcpy(sg.CellGrid, item.Key.Codes, sizeof sg.CellGrid);
+  std::memcpy(sg.Relief, item.Key.Relief, sizeof sg.Relief);
+  std::memcpy(sg.Neighbourhood, item.Context, sizeof sg.Neighbourhood);
+  GenerateCoastTile(sg, tilesets);
+  StateOf(item).store(kItemStoring, std::memory_order_relaxed);
+  item.Tile = sg.TileA;
+  item.ClassMask = sg.ClassMask;
+  item.Kind = sg.Dominant;
+  item.ClassMask.Pass = sg.Dominant;
+  item.SourceTile = -1;
+  StateOf(item).store(kItemDone, std::memory_order_release);
+  if (gen.ItemSynthesised) gen.ItemSynthesised(index);
+}
+
+void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker) {
+  PSpriteGenerator sg = NewSpriteGenerator();
+  gen.WorkerDone[worker] = 0;
+  // Items never return to pending, so the scan never needs to look back.
+  size_t next = 0;
+  while (!gen.WorkerStop[worker]) {
+    int32_t claimed = -1;
+    for (; next < gen.Items.size(); ++next) {
+      uint8_t expected = kItemPending;
+      if (StateOf(gen.Items[next]).compare_exchange_strong(expected, kItemClaimed, std::memory_order_acq_rel)) {
+        claimed = static_cast<int32_t>(next++);
+        break;
+      }
+    }
+    if (claimed < 0) break;
+    SynthesiseItem(gen, *sg, tilesets, claimed);
+  }
+  gen.WorkerDone[worker] = 1;
+}
+
+bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress) {
+  // The run has a generator of its own: the shared one belongs to the sprite editor.
+  PSpriteGenerator sg = NewSpriteGenerator();
+  if (gen.Multithreading) {
+    if (!RunWorkers(gen, tilesets, progress)) return false;
+    // The sweep: whatever the workers left.
+    for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
+      if (StopNow(gen, progress)) return false;
+      if (StateOf(gen.Items[i]).load(std::memory_order_acquire) != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
+    }
+    return true;
+  }
+  for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
+    ShowStage3(gen, progress, i);
+    if (StopNow(gen, progress)) return false;
+    if (gen.Items[i].State != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
+  }
+  return true;
+}
+
+int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
+                   const uint8_t* context) {
+  genmapitem item;
+  item.Key = key;
+  if (context) std::memcpy(item.Context, context, sizeof item.Context);
+  else std::memset(item.Context, 0, sizeof item.Context);
+  item.Tile = EmptySpriteTile();
+  ComposeTile(ts, classMask, 0, 0, item.Tile);
+  item.ClassMask = classMask;
+  item.Kind = classMask.Pass;
+  item.Tile.Pass = classMask.Pass;
+  item.SourceTile = -1;
+  item.State = kItemDone;
+  return AppendItem(gen, std::move(item));
+}
+
+void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to) {
+  for (auto& cell : gen.TileGrid)
+    if (cell == from && RunTimeRandom(2) == 1) cell = static_cast<uint16_t>(to);
+}
+
+bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress) {
+  int32_t t = gen.HighQuality ? 7 : gen.LowQuality ? 3 : 5;
+  for (int32_t pass = 0; pass <= t; ++pass) {
+    if (StopNow(gen, progress)) return false;
+    for (uint16_t cell : gen.TileGrid) ++gen.ItemUses[cell];
+    const int32_t high = gen.ItemHigh;
+    for (int32_t i = 0; i <= high; ++i) {
+      if (gen.ItemUses[i] <= 20) continue;
+      TTileKey key = gen.Items[i].Key;
+      TSpriteTile mask = gen.Items[i].ClassMask;
+      uint8_t context[1024];
+      std::memcpy(context, gen.Items[i].Context, sizeof context);
+      int32_t j = AddVariant(gen, ts, key, mask, context);
+      ReplaceHalf(gen, i, j);
+      gen.ItemUses[i] = 0;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,188 @@
+// Tileset files (".res"): the header, the count and the chained tileset
+// records; loading a whole folder, and saving one file per file name.
+#include <cstring>
+
+#include "platform/FileUtils.h"
+#include "tilesets/QTNSpriteCollection.h"
+
+namespace {
+
+// Tileset files are read whole; nothing a map maker keeps comes near this.
+constexpr uint64_t kMaxTilesetFileBytes = uint64_t(1) << 30;
+
+// Skips the rest of the header line: the bytes up to and including a line
+// feed or a zero byte.
+bool SkipHeaderLine(TByteReader& stream) {
+  while (!stream.AtEnd()) {
+    const uint8_t c = stream.ReadU8();
+    if (c == '\n' || c == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& fileName,
+                             std::vector<PTileset>& out, bool* recognised) {
+  out.clear();
+  if (recognised) *recognised = false;
+  const void* zero = bytes.empty() ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
+  if (!zero) return "";
+  const std::string header(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<const uint8_t*>(zero) - bytes.data());
+  uint8_t version = 0;
+  if (header == kTilesetHeaderV1) version = 1;
+  if (header == kTilesetHeaderV2) version = 2;
+  if (!version) return "";
+  if (recognised) *recognised = true;
+
+  const std::string damaged = "Damaged tileset file skipped: " + fileName;
+  TByteReader stream(bytes);
+  stream.Skip(header.size() + 1);
+  if (version == 2 && !SkipHeaderLine(stream)) return damaged + " (it ends in its header)";
+  const int32_t high = stream.ReadI32();
+  if (stream.Failed()) return damaged + " (it ends before the tileset count)";
+  // Every tileset record needs at least its name's end, five counts and a palette.
+  const uint64_t minRecord = 1 + 4 * 4 + 1024;
+  if (high < -1 || static_cast<uint64_t>(high) + 1 > stream.Remaining() / minRecord)
+    return damaged + " (it claims " + std::to_string(int64_t(high) + 1) + " tilesets)";
+  std::vector<PTileset> read;
+  for (int32_t i = 0; i <= high; ++i) {
+    PTileset ts = NewTileset();
+    if (!ReadTileset(*ts, stream, version))
+      return damaged + " (tileset " + std::to_string(i + 1) + " of " + std::to_string(high + 1) +
+             " is cut short or holds impossible counts)";
+    ts->FileName = fileName;
+    read.push_back(std::move(ts));
+  }
+  out = std::move(read);
+  return "";
+}
+
+std::vector<uint8_t> MakeTilesetFileImage(const std::vector<TTileset*>& tilesets) {
+  TByteWriter stream;
+  stream.WriteString(kTilesetHeaderV2);
+  stream.WriteU8(0);
+  stream.WriteU8('\r');
+  stream.WriteU8('\n');
+  stream.WriteI32(static_cast<int32_t>(tilesets.size()) - 1);
+  for (TTileset* ts : tilesets) WriteTileset(*ts, stream, true);
+  return stream.Take();
+}
+
+PTilesetCollection NewTilesetCollection(const std::string& folder, IMessageSink* messages) {
+  auto coll = std::make_shared<TTilesetCollection>();
+  const std::string dir = IncludeTrailingSeparator(folder);
+  for (const std::string& name : ListFiles(dir, "*.res")) {
+    const std::string err = LoadTilesetFile(*coll, dir + name);
+    if (!err.empty() && messages) messages->ShowMessage(err);
+  }
+  return coll;
+}
+
+std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileName) {
+  if (!FileExists(fileName)) return "";
+  std::vector<uint8_t> bytes;
+  std::string err = ReadWholeFile(fileName, bytes, kMaxTilesetFileBytes);
+  if (!err.empty()) return "Tileset file skipped: " + err;
+  std::vector<PTileset> read;
+  err = ParseTilesetFile(bytes, fileName, read);
+  if (!err.empty()) return err;
+  for (PTileset& ts : read) coll.Items.push_back(std::move(ts));
+  coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
+  if (!coll.Items.empty()) coll.Current = coll.Items[0].get();
+  return "";
+}
+
+std::string SaveTilesets(TTilesetCollection& coll) {
+  coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
+  // Distinct file names in collection order, each with its tilesets.
+  std::vector<std::pair<std::string, std::vector<TTileset*>>> files;
+  for (const PTileset& ts : coll.Items) {
+    auto it = files.begin();
+    while (it != files.end() && it->first != ts->FileName) ++it;
+    if (it == files.end()) it = files.insert(files.end(), {ts->FileName, {}});
+    it->second.push_back(ts.get());
+  }
+  std::string failures;
+  for (auto& [name, tilesets] : files) {
+    const std::string err = WriteFileAtomic(name, MakeTilesetFileImage(tilesets));
+    if (!err.empty()) failures += (failures.empty() ? "" : "\n") + err;
+  }
+  return failures;
+}
+
+int32_t AddTileset(TTilesetCollection& coll, PTileset ts) {
+  if (!ts) ts = NewTileset();
+  const int32_t index = static_cast<int32_t>(coll.Items.size());
+  ts->Name = "Tileset #" + std::to_string(index);
+  ts->FileName = "NewTileset";
+  coll.Current = ts.get();
+  coll.Items.push_back(std::move(ts));
+  coll.High = index;
+  return index;
+}
+
+void SelectTileset(TTilesetCollection& coll, int32_t index) {
+  coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
+  if (coll.Items.empty()) {
+    coll.Current = nullptr;
+    return;
+  }
+  index = index < 0 ? 0 : (index > coll.High ? coll.High : index);
+  coll.Current = coll.Items[index].get();
+}
+
+void SelectTilesetFromList(TTilesetCollection& coll, const TTextTable& list, TPalette* generatorPalette) {
+  const int32_t i = list.Selected;
+  if (i >= 0 && i < static_cast<int32_t>(coll.Items.size())) {
+    coll.Current = coll.Items[i].get();
+    return;
+  }
+  std::string text;
+  if (i >= 0 && i < static_cast<int32_t>(list.Rows.size()) && !list.Rows[i].empty()) text = list.Rows[i][0];
+  for (const PTileset& ts : coll.Items)
+    if (ts->Name == text) coll.Current = ts.get();
+  if (coll.Current && generatorPalette) *generatorPalette = coll.Current->Palette;
+  if (!coll.Current && !coll.Items.empty()) coll.Current = coll.Items[0].get();
+}
+
+void FillTilesetList(const TTilesetCollection& coll, TTextTable& list, bool withFiles) {
+  list.Clear();
+  list.Columns.push_back({"SpriteCollections", 200});
+  if (withFiles) list.Columns.push_back({"Filenames", 200});
+  for (const PTileset& ts : coll.Items) {
+    list.Rows.push_back({ts->Name});
+    if (withFiles) list.Rows.back().push_back(ts->FileName);
+  }
+  if (coll.Items.empty()) {
+    list.Rows.push_back({"Базы не созданы"});
+    if (withFiles) list.Rows.back().push_back("");
+  }
+}
+
+void TilesetDuplicatesReport(const TTilesetCollection& coll, TTextTable& list) {
+  list.Clear();
+  list.Columns.push_back({"SpriteCollections", 200});
+  struct TListOf {
+    std::vector<TSRCBitmap> TTileset::*List;
+    const char* Caption;
+  };
+  const TListOf lists[] = {{&TTileset::LandList, " Land #"},
+                           {&TTileset::WaterList, " Water #"},
+                           {&TTileset::BeachList, " Beach #"}};
+  for (const TListOf& of : lists)
+    for (const PTileset& t : coll.Items) {
+      const std::vector<TSRCBitmap>& sprites = (*t).*of.List;
+      for (size_t j = 0; j < sprites.size(); ++j) {
+        if (sprites[j].Kind != kSpriteRaw) continue;
+        for (const PTileset& k : coll.Items) {
+          if (k == t) continue;
+          const int32_t n = CountEqualSprites(*k, sprites[j].Tile);
+          if (n != 0)
+            list.Rows.push_back({t->Name + of.Caption + std::to_string(j) + " = " + k->Name + " " +
+                                 std::to_string(n) + " times"});
+        }
+      }
+    }
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gen2/QMapGen2Picture.h"
+#include "gen2/QlrnWRXfile.h"
+#include "platform/Interfaces.h"
+#include "platform/Streams.h"
+
+namespace {
+
+// A 2 x 2 map: tile 0 all colour 1 (pass 0), tile 1 a checker of colours 2
+// and 4 (pass 3), tile 2 colour 5 with pass 9; cell (1, 1) names no tile.
+TWrxMapFile MakeViewMap() {
+  TWrxMapFile map;
+  map.Width = map.Height = 2;
+  map.TileMap.assign(3, std::vector<int32_t>(3, 0));
+  map.TileMap[1][0] = 1;
+  map.TileMap[0][1] = 2;
+  map.TileMap[1][1] = 7;
+  map.Palette[1] = MakeRGBQuad(10, 20, 30);
+  map.Palette[2] = MakeRGBQuad(200, 0, 0);
+  map.Palette[4] = MakeRGBQuad(0, 0, 100);
+  map.Palette[5] = MakeRGBQuad(1, 2, 3);
+  for (int i = 0; i < 3; ++i) map.Tiles.push_back(NewMapFileTile());
+  std::memset(map.Tiles[0]->Pixels, 1, 4096);
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c) map.Tiles[1]->Pixels[r][c] = (r + c) % 2 ? 2 : 4;
+  std::memset(map.Tiles[2]->Pixels, 5, 4096);
+  map.Tiles[1]->Pass = 3;
+  map.Tiles[2]->Pass = 9;
+  return map;
+}
+
+// An uncompressed BMP of w x h pixels: 8-bit with a grey ramp when bits is
+// 8 (pixel value x + y), else 24-bit with colour (x, y, 7).
+std::vector<uint8_t> MakeBmp(int w, int h, int bits, bool topDown = false) {
+  const size_t row = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
+  const size_t table = bits == 8 ? 1024 : 0;
+  const size_t size = 54 + table + row * h;
+  TByteWriter b;
+  b.WriteBytes("BM", 2), b.WriteU32(static_cast<uint32_t>(size)), b.WriteU32(0), b.WriteU32(static_cast<uint32_t>(54 + table));
+  b.WriteU32(40), b.WriteI32(w), b.WriteI32(topDown ? -h : h), b.WriteU16(1), b.WriteU16(static_cast<uint16_t>(bits));
+  for (int i = 0; i < 6; ++i) b.WriteU32(0);
+  for (size_t i = 0; i < table / 4; ++i) b.WriteU8(static_cast<uint8_t>(i)), b.WriteU8(static_cast<uint8_t>(i)), b.WriteU8(static_cast<uint8_t>(i)), b.WriteU8(0);
+  for (int r = 0; r < h; ++r) {
+    const int y = topDown ? r : h - 1 - r;
+    for (int x = 0; x < w; ++x) {
+      if (bits == 8) b.WriteU8(static_cast<uint8_t>(x + y));
+      else b.WriteU8(7), b.WriteU8(static_cast<uint8_t>(y)), b.WriteU8(static_cast<uint8_t>(x));
+    }
+    for (size_t pad = static_cast<size_t>(w) * bits / 8; pad < row; ++pad) b.WriteU8(0);
+  }
+  return b.Take();
+}
+
+}  // namespace
+
+TEST(MapView, RendersTilesAtTheViewScaleAndLeavesMissingTilesBlack) {
+  TWrxMapFile map = MakeViewMap();
+  TFlagProgress progress;
+  const TBitmapRGB* full = RenderMap2(map, &progress);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->Width, 128);
+  EXPECT_EQ(full->Height, 128);
+  EXPECT_EQ(full->At(10, 10), RGBWord(10, 20, 30));
+  EXPECT_EQ(full->At(64, 0), RGBWord(0, 0, 100));
+  EXPECT_EQ(full->At(65, 0), RGBWord(200, 0, 0));
+  EXPECT_EQ(full->At(3, 70), RGBWord(1, 2, 3));
+  EXPECT_EQ(full->At(100, 100), 0u);
+  EXPECT_EQ(progress.Caption, "50 %");
+  EXPECT_EQ(progress.Updates, 2);
+
+  map.ViewScale = 50;
+  const TBitmapRGB* half = RenderMap2(map, nullptr);
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->Width, 64);
+  EXPECT_EQ(half->At(40, 5), RGBWord(100, 0, 50));  // the checker averaged 2 x 2
+  EXPECT_EQ(half->At(5, 5), RGBWord(10, 20, 30));
+
+  map.ViewScale = 33;  // 21.12 pixels a cell: the picture is Trunc(2 * 64 * 0.33)
+  const TBitmapRGB* odd = RenderMap2(map, nullptr);
+  EXPECT_EQ(odd->Width, 42);
+  EXPECT_EQ(odd->At(41, 41), 0u);
+  EXPECT_EQ(odd->At(20, 20), RGBWord(10, 20, 30));
+  EXPECT_EQ(odd->At(20, 21), RGBWord(1, 2, 3));
+  EXPECT_EQ(odd->At(21, 20), RGBWord(100, 0, 50));
+}
+
+TEST(MapView, OutlinesShowThePassTypeAndKeepThePenForUnknownValues) {
+  TWrxMapFile map = MakeViewMap();
+  const TBitmapRGB* view = RenderMapPass2(map, nullptr);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(map.RenderedPass, 1);
+  EXPECT_EQ(view->At(2, 2), RGBWord(0, 128, 0));    // tile 0, land
+  EXPECT_EQ(view->At(61, 30), RGBWord(0, 128, 0));  // its right edge, 2 pixels in
+  EXPECT_EQ(view->At(62, 30), RGBWord(10, 20, 30));
+  EXPECT_EQ(view->At(1, 1), RGBWord(10, 20, 30));
+  EXPECT_EQ(view->At(3, 3), RGBWord(10, 20, 30));
+  EXPECT_EQ(view->At(66, 66 - 64), RGBWord(255, 0, 0));  // tile 1, blocked
+  // Column 0 is drawn first: cell (0, 1) with pass 9 keeps the land colour.
+  EXPECT_EQ(view->At(2, 66), RGBWord(0, 128, 0));
+  EXPECT_EQ(view->At(66, 66), 0u);  // no tile: no outline either
+}
+
+TEST(MapView, RenderingIsKeptUntilScaleOrOutlineChoiceChanges) {
+  TWrxMapFile map = MakeViewMap();
+  TFlagProgress progress;
+  const TBitmapRGB* first = RenderMap2(map, &progress);
+  EXPECT_EQ(RenderMap2(map, &progress), first);
+  EXPECT_EQ(progress.Updates, 2);  // the second call drew nothing
+  EXPECT_EQ(map.RenderedScale, 100);
+  const TBitmapRGB* outlined = RenderMapPass2(map, &progress);
+  EXPECT_EQ(progress.Updates, 4);
+  EXPECT_EQ(outlined->At(2, 2), RGBWord(0, 128, 0));
+  EXPECT_EQ(RenderMapPass2(map, &progress), outlined);
+  EXPECT_EQ(progress.Updates, 4);
+  EXPECT_EQ(RenderMap2(map, &progress)->At(2, 2), RGBWord(10, 20, 30));
+  EXPECT_EQ(progress.Updates, 6);
+  map.ViewScale = 10;
+  EXPECT_EQ(RenderMap2(map, &progress)->Width, 12);
+  EXPECT_EQ(map.RenderedScale, 10);
+  ClearWrxMapFile(map);
+  EXPECT_FALSE(map.Rendering);
+  EXPECT_EQ(map.RenderedScale, -6);
+}
+
+TEST(MapView, RefusesARenderingBeyondTheMemoryBound) {
+  TWrxMapFile map;
+  map.Width = map.Height = 512;
+  map.ViewScale = 200;
+  std::string err;
+  EXPECT_EQ(RenderMap2(map, nullptr, &err), nullptr);
+  EXPECT_NE(err, "");
+  map.ViewScale = 10;
+  const TBitmapRGB* small = RenderMap2(map, nullptr, &err);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->Width, 3276);
+  static_assert(uint64_t(112 * 128) * (112 * 128) <= kMaxRenderPixels, "a game map fits at 200 %");
+}
+
+TEST(MapView, BmpPicturesOfTilesAndMinimapAreShown) {
+  TByteWriter tiles;
+  tiles.WriteU16(1), tiles.WriteI32(0);
+  auto picture = MakeBmp(64, 64, 24);
+  tiles.WriteU8(0), tiles.WriteI32(static_cast<int32_t>(picture.size())), tiles.WriteBytes(picture.data(), picture.size());
+  tiles.WriteU8(1), tiles.WriteI32(3), tiles.WriteBytes("abc", 3);  // skipped by its length
+  auto mini = MakeBmp(5, 3, 8, true);
+  std::vector<uint8_t> miniBlock = {0};
+  miniBlock.insert(miniBlock.end(), mini.begin(), mini.end());
+  TByteWriter f;
+  f.WriteBytes("WRX\0\0", 5);
+  auto block = [&](uint8_t type, const std::vector<uint8_t>& body) {
+    f.WriteU8(type), f.WriteU32(static_cast<uint32_t>(body.size())), f.WriteBytes(body.data(), body.size());
+  };
+  block(41, tiles.Bytes());
+  block(31, miniBlock);
+  block(10, {1, 0, 1, 0, 0});
+  block(1, {});
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
+  ASSERT_EQ(map.Tiles.size(), 2u);
+  const TMapPicture* shown = MapFileTileBitmap(map, 0);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->Indexed);
+  EXPECT_EQ(shown->PixelRGB(10, 20), RGBWord(10, 20, 7));
+  EXPECT_EQ(RenderMap2(map, nullptr)->At(63, 1), RGBWord(63, 1, 7));
+  ASSERT_TRUE(map.Minimap);
+  EXPECT_EQ(map.Minimap->Width(), 5);
+  EXPECT_EQ(map.Minimap->Bitmap8.At(4, 2), 6);
+  const TMapPicture* plain = MapFileTileBitmap(map, 1);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->Indexed);
+  EXPECT_EQ(MapFileTileBitmap(map, 2), nullptr);
+  EXPECT_EQ(MapFileTileBitmap(map, -1), nullptr);
+}
+
+TEST(MapView, BmpReaderFindsEachPicturesOwnEnd) {
+  struct TCase { int W, H, Bits; bool TopDown; };
+  for (TCase c : {TCase{3, 2, 8, false}, TCase{3, 2, 8, true}, TCase{5, 4, 24, false}, TCase{1, 1, 24, true}}) {
+    auto bytes = MakeBmp(c.W, c.H, c.Bits, c.TopDown);
+    const size_t own = bytes.size();
+    bytes.insert(bytes.end(), {9, 9, 9});
+    TMapPicture pic;
+    size_t used = 0;
+    ASSERT_EQ(ReadBmpPicture(bytes, pic, &used), "");
+    EXPECT_EQ(used, own);
+    EXPECT_EQ(pic.Width(), c.W);
+    EXPECT_EQ(pic.Height(), c.H);
+    const int x = c.W - 1, y = c.H - 1;
+    EXPECT_EQ(pic.PixelRGB(x, y), c.Bits == 8 ? RGBWord(x + y, x + y, x + y) : RGBWord(x, y, 7));
+  }
+  auto rle = MakeBmp(4, 4, 8);
+  rle[30] = 1;  // RLE compression: not shown, but its extent is known
+  TMapPicture pic;
+  size_t used = 0;
+  EXPECT_NE(ReadBmpPicture(rle, pic, &used), "");
+  EXPECT_EQ(used, rle.size());
+  auto cut = MakeBmp(4, 4, 24);
+  cut.resize(cut.size() - 1);
+  EXPECT_NE(ReadBmpPicture(cut, pic, &used), "");
+  EXPECT_EQ(used, 0u);
+  auto wide = MakeBmp(4, 4, 24);
+  PutU32(&wide[18], 0x7FFFFFFF);
+  EXPECT_NE(ReadBmpPicture(wide, pic, &used), "");
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <memory>
+
+#include "gen2/QMapGen2MapPreview.h"
+#include "gen2/qt/CommonProcsQt.h"
+#include "gen2/qt/QMapGen2Main.h"
+#include "platform/FileUtils.h"
+#include "support/TestSupport.h"
+#include "tilesets/ComposeFixtures.h"
+
+namespace {
+
+// One application for every test, on Qt's offscreen platform.
+class TQtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_gen2_qt";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+const QString kSaveCaption = QString::fromUtf8("Сохранить карту в файл");
+
+// Writes one tileset file into dir.
+void WriteTilesetFile(const TTempDir& dir) {
+  TTilesetCollection coll;
+  PTileset ts = fixtures::UniformTileset({1, 1, 1, 1, 1});
+  AddTileset(coll, ts);
+  ts->Name = "Test tiles";
+  ts->FileName = dir.File("Test.res");
+  ASSERT_EQ(SaveTilesets(coll), "");
+}
+
+class DorwickWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each test starts from fresh settings, as the program does.
+    PlugMapGen2Templates();
+    GetMapGen2() = std::move(*NewMapGen2());
+  }
+
+  std::unique_ptr<TMainForm2> MakeForm(bool withTileset = true) {
+    if (withTileset) WriteTilesetFile(dir);
+    auto form = std::make_unique<TMainForm2>(dir.Path());
+    form->Messages = &messages;
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+
+  // Calls action at every pass of the event loop while `form` runs, until
+  // action returns true.
+  static void DuringRun(QTimer& timer, TMainForm2& form, std::function<bool()> action) {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, &form, action] {
+      if (form.Running() && action()) timer.stop();
+    });
+    timer.start();
+  }
+
+  TTempDir dir;
+  TRecordedMessages messages;
+};
+
+void PressOnTemplateList(TMainForm2& form, int y) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, y), form.TemplateListBox->mapToGlobal(QPointF(20, y)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.TemplateListBox, &press);
+}
+
+}  // namespace
+
+TEST_F(DorwickWindow, StartUpShowsTheSettingsAndTheIronCrossFrame) {
+  auto form = MakeForm();
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Генератор карт для Веридейн от Quillarn"));
+  EXPECT_EQ(form->WidthEdit->text(), "20");
+  EXPECT_EQ(form->HeightEdit->text(), "20");
+  EXPECT_EQ(form->FileNameEdit->text(), "Random_01");
+  EXPECT_EQ(form->Tabs->currentIndex(), 0);
+  EXPECT_EQ(GetMapGen2().CurrentTemplate, 0);
+  ASSERT_NE(form->Frames[kTemplateIronCross - 1], nullptr);
+  for (uint8_t kind = 1; kind <= 4; ++kind)
+    EXPECT_EQ(form->FramePlaceholders[kind - 1]->isVisible(), kind == kTemplateIronCross) << int(kind);
+  EXPECT_TRUE(form->WrlRadio->isChecked());
+  EXPECT_TRUE(form->ReliefCheck->isChecked());
+  EXPECT_TRUE(form->ObstaclesCheck->isChecked() && form->RingCheck->isChecked());
+  EXPECT_FALSE(form->ScatterCheck->isChecked());
+  EXPECT_EQ(form->DensityScroll->value(), 10);
+  EXPECT_TRUE(form->SymmetryRadios[0]->isChecked());
+  EXPECT_FALSE(form->StopButton->isEnabled());
+  EXPECT_FALSE(form->KvoCompatibleCheck->isVisible());
+  EXPECT_FALSE(form->CompactFileCheck->isVisible());
+  ASSERT_EQ(form->TilesetList->count(), 1);
+  EXPECT_EQ(form->TilesetList->item(0)->text(), "Test tiles");
+  EXPECT_EQ(form->ScaleScroll->value(), 15);
+  // The iron cross frame shows the current template's values.
+  const TTemplateFrame* frame = form->Frames[kTemplateIronCross - 1];
+  EXPECT_EQ(frame->Bar(0)->value(), 60);
+  EXPECT_EQ(frame->Bar(1)->value(), 100);
+}
+
+TEST_F(DorwickWindow, EditsAndBarsWriteTheSettingsAndStartTheTimers) {
+  auto form = MakeForm();
+  form->PreviewTimer->stop();
+  form->ListTimer->stop();
+  form->WidthEdit->setText("3x4,7");  // cleaned: 34.7
+  EXPECT_EQ(GetMapGen2().Width, 34);
+  EXPECT_TRUE(form->PreviewTimer->isActive());
+  EXPECT_TRUE(form->ListTimer->isActive());
+  form->SymmetryRadios[5]->click();
+  EXPECT_EQ(GetMapGen2().Symmetry, 6);
+  EXPECT_TRUE(form->SymmetryRadios[5]->font().bold());
+
+  // A refresh of the frame fires nothing; a moved bar writes the template.
+  form->PreviewTimer->stop();
+  form->ShowTemplateFrame();
+  EXPECT_FALSE(form->PreviewTimer->isActive());
+  form->Frames[kTemplateIronCross - 1]->Bar(0)->setValue(33);
+  EXPECT_EQ(form->CurrentTemplate()->CrossLength, 33);
+  EXPECT_TRUE(form->PreviewTimer->isActive());
+}
+
+TEST_F(DorwickWindow, TheTemplateListSelectsTheTemplateAndItsFrame) {
+  auto form = MakeForm();
+  form->BuildTemplateList();
+  ASSERT_FALSE(form->TemplateListBitmap.isNull());
+  const int row = form->TemplateListBitmap.height() / 5;  // square map: rows as high as the box is wide
+  EXPECT_EQ(row, form->TemplateListBox->width());
+  form->TemplateListScroll->setValue(0);
+  PressOnTemplateList(*form, row + 2);  // the second thumbnail: the lake
+  EXPECT_EQ(GetMapGen2().CurrentTemplate, 1);
+  EXPECT_TRUE(form->FramePlaceholders[kTemplateLake - 1]->isVisible());
+  EXPECT_FALSE(form->FramePlaceholders[kTemplateIronCross - 1]->isVisible());
+  // The empty template shows no frame: scroll to the end, press the last row.
+  form->TemplateListScroll->setValue(1000);
+  PressOnTemplateList(*form, form->TemplateListBox->height() - 2);
+  EXPECT_EQ(GetMapGen2().CurrentTemplate, 4);
+  for (QWidget* placeholder : form->FramePlaceholders) EXPECT_FALSE(placeholder->isVisible());
+}
+
+TEST_F(DorwickWindow, ASecondSaveClickDuringARunIsIgnored) {
+  auto form = MakeForm();
+  int nestedClicks = 0;
+  bool stillRunningAfterNestedClick = false;
+  QString captionAfterNestedClick;
+  QTimer timer;
+  DuringRun(timer, *form, [&] {
+    if (!form->SaveButton->text().startsWith("Stage (2/4)")) return false;
+    ++nestedClicks;
+    form->SaveButton->click();
+    stillRunningAfterNestedClick = form->Running();
+    captionAfterNestedClick = form->SaveButton->text();
+    return true;
+  });
+  form->SaveButton->click();
+  EXPECT_EQ(nestedClicks, 1);
+  EXPECT_TRUE(stillRunningAfterNestedClick);
+  EXPECT_TRUE(captionAfterNestedClick.startsWith("Stage (2/4)"));
+  EXPECT_FALSE(form->Running());
+  EXPECT_EQ(form->SaveButton->text(), kSaveCaption);
+  EXPECT_TRUE(FileExists(dir.File("Random_01.wrl")));
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(DorwickWindow, StopEndsTheRunWithoutAFileAndRestoresTheCaption) {
+  auto form = MakeForm();
+  bool controlsLocked = false;
+  QTimer timer;
+  DuringRun(timer, *form, [&] {
+    if (!form->SaveButton->text().startsWith("Stage (3/4)")) return false;
+    controlsLocked = !form->WidthEdit->isEnabled() && !form->TilesetList->isEnabled() &&
+                     !form->RecreateButton->isEnabled() && form->StopButton->isEnabled();
+    form->StopButton->click();
+    return true;
+  });
+  form->SaveButton->click();
+  EXPECT_TRUE(controlsLocked);
+  EXPECT_EQ(form->SaveButton->text(), kSaveCaption);
+  EXPECT_FALSE(form->StopButton->isEnabled());
+  EXPECT_TRUE(form->WidthEdit->isEnabled());
+  EXPECT_FALSE(FileExists(dir.File("Random_01.wrl")));
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(DorwickWindow, ClosingDuringARunStopsItFirst) {
+  auto form = MakeForm();
+  bool closedAtOnce = true;
+  QTimer timer;
+  DuringRun(timer, *form, [&] {
+    if (!form->SaveButton->text().startsWith("Stage (2/4)")) return false;
+    closedAtOnce = form->close();
+    return true;
+  });
+  form->SaveButton->click();
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_FALSE(form->Running());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(FileExists(dir.File("Random_01.wrl")));
+}
+
+TEST_F(DorwickWindow, WithoutATilesetSavingSaysSoAndWritesNothing) {
+  auto form = MakeForm(false);
+  EXPECT_EQ(form->TilesetList->count(), 0);
+  form->SaveButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0], "No current tileset: the map was not written");
+  EXPECT_EQ(form->SaveButton->text(), kSaveCaption);
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.*").empty());
+}
+
+TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
+  auto form = MakeForm();
+  form->WrxRadio->click();
+  form->SaveButton->click();
+  ASSERT_TRUE(FileExists(dir.File("Random_01.wrx")));
+  form->Tabs->setCurrentIndex(1);
+  form->ScaleScroll->setValue(50);
+  form->LoadButton->click();
+  ASSERT_NE(form->ViewedMapFile, nullptr);
+  EXPECT_EQ(form->ViewedMapFile->Width, 20);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 32);
+  EXPECT_EQ(form->LoadButton->text(), QString::fromUtf8("Загрузить"));
+  EXPECT_EQ(form->ScaleLabel->text(), QString::fromUtf8("Масштаб"));
+  form->ScaleScroll->setValue(100);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST(CommonProcsQt, QuietSettersFireNothing) {
+  QLineEdit edit("20");
+  int changes = 0;
+  QObject::connect(&edit, &QLineEdit::textChanged, [&] { ++changes; });
+  SetTextQuiet(&edit, "20");
+  SetTextQuiet(&edit, "35");
+  EXPECT_EQ(edit.text(), "35");
+  QScrollBar bar(Qt::Horizontal);
+  bar.setRange(0, 100);
+  QObject::connect(&bar, &QScrollBar::valueChanged, [&] { ++changes; });
+  SetScrollPosQuiet(&bar, 40);
+  EXPECT_EQ(bar.value(), 40);
+  QCheckBox check("x");
+  QObject::connect(&check, &QCheckBox::toggled, [&] { ++changes; });
+  SetCheckedQuiet(&check, true);
+  EXPECT_TRUE(check.isChecked());
+  EXPECT_TRUE(check.font().bold());
+  EXPECT_EQ(changes, 0);
+  check.setChecked(false);
+  EXPECT_FALSE(CheckedBold(&check));
+  EXPECT_FALSE(check.font().bold());
+  EXPECT_FALSE(CheckedBold(nullptr));
+  SetTextQuiet(nullptr, "x");
+  SetCheckedQuiet(nullptr, true);
+  SetScrollPosQuiet(nullptr, 1);
+}

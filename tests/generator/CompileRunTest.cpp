@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "generator/QKvoGMapGenerator.h"
+#include "platform/ImageFiles.h"
+#include "starter/StarterTileset.h"
+#include "support/TestSupport.h"
+#include "tilesets/QTNSpriteCollection.h"
+
+namespace {
+
+// Draws text as a solid block of 9 x 14 pixels a character.
+class TBlockText : public ITextDrawer {
+ public:
+  void Measure(const std::string& text, const TFont& font, int& width, int& height) override {
+    width = static_cast<int>(text.size()) * 9 * font.PixelHeight / 20;
+    height = 14 * font.PixelHeight / 20;
+  }
+  void Draw(TIndexedImage& image, int x, int y, const std::string& text, const TFont& font, uint8_t colour) override {
+    int w, h;
+    Measure(text, font, w, h);
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i)
+        if (i >= 0 && j >= 0 && i < image.Width && j < image.Height) image.At(i, j) = colour;
+  }
+};
+
+std::shared_ptr<TTilesetCollection> StarterCollection() {
+  auto coll = std::make_shared<TTilesetCollection>();
+  auto ts = std::make_shared<TTileset>(MakeStarterTileset());
+  coll->Items.push_back(ts);
+  coll->High = 0;
+  coll->Current = ts.get();
+  return coll;
+}
+
+std::unique_ptr<TMapGenerator> MakeRunGenerator(uint8_t kind, uint16_t size, int32_t seed) {
+  auto gen = NewMapGenerator();
+  gen->Settings.TemplateKind = kind;
+  gen->Settings.MapWidth = gen->Settings.MapHeight = size;
+  gen->FixedSeed = 1;
+  gen->Seed = seed;
+  gen->RandomTablePos = seed;
+  PrepareShapes(*gen);
+  gen->WorkerCountSetting = 7;
+  gen->Idle = 0;
+  return gen;
+}
+
+// The compiled map as a picture, for a reviewer (KVO_PICTURES names a folder).
+void WritePicture(const TMapGenerator& gen, const std::string& name) {
+  const char* dir = std::getenv("KVO_PICTURES");
+  if (!dir) return;
+  const int32_t step = 4;  // every fourth pixel of a tile
+  TBitmap8 pic;
+  pic.Resize(gen.Width * 64 / step, gen.Height * 64 / step);
+  pic.Palette = gen.Palette;
+  for (int32_t row = 0; row < gen.Height; ++row)
+    for (int32_t column = 0; column < gen.Width; ++column) {
+      const TSpriteTile& t = gen.Items[gen.TileGrid[static_cast<size_t>(row) * gen.Width + column]].Tile;
+      for (int y = 0; y < 64 / step; ++y)
+        for (int x = 0; x < 64 / step; ++x) pic.At(column * 64 / step + x, row * 64 / step + y) = t.Pixels[y * step][x * step];
+    }
+  SavePNG8(std::string(dir) + "/" + name + ".png", pic);
+}
+
+}  // namespace
+
+TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
+  auto coll = StarterCollection();
+  TBlockText text;
+  for (uint8_t kind = 0; kind < kTemplateKindCount; ++kind) {
+    auto gen = MakeRunGenerator(kind, 36, 100 + kind);
+    gen->ObstaclesOn = gen->ObstacleRing = gen->ObstaclesOnLand = 1;
+    gen->ObstacleAmount = 20;
+    gen->AddText = 1;
+    gen->MapText = "kind " + std::to_string(kind);
+    TFlagProgress progress;
+    TTempDir dir;
+    TCompileEnvironment env{coll.get(), dir.Path(), &progress, &text, nullptr, nullptr};
+    ASSERT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Completed) << int(kind);
+    EXPECT_EQ(gen->SketchScale, 1) << "the preview is back at scale 1";
+    ASSERT_EQ(gen->TileGrid.size(), 36u * 36u);
+    ASSERT_EQ(gen->MinimapGrid.size(), 36u * 36u);
+    EXPECT_GE(gen->ItemHigh, 1);
+    for (uint16_t i : gen->TileGrid) ASSERT_LE(i, gen->ItemHigh) << int(kind);
+    for (const auto& item : gen->Items) {
+      EXPECT_EQ(item.State, kItemDone);
+      EXPECT_LE(item.Kind, kPassBlocked);
+    }
+    // Obstacle tiles only stand where stage 2 saw plain inland.
+    for (size_t c = 0; c < gen->TileGrid.size(); ++c) {
+      const genmapitem& item = gen->Items[gen->TileGrid[c]];
+      if (item.SourceTile >= 0) {
+        EXPECT_EQ(item.Key.Codes[0], kTileItemCode);
+      }
+    }
+    // The text strip: the last cell of the bottom row shows the outline colours.
+    const genmapitem& last = gen->Items[gen->TileGrid.back()];
+    std::set<uint8_t> colours(&last.Tile.Pixels[0][0], &last.Tile.Pixels[0][0] + 4096);
+    EXPECT_TRUE(colours.count(100) && colours.count(160)) << int(kind);
+    WritePicture(*gen, "compile_kind" + std::to_string(kind));
+  }
+}
+
+TEST(CompileRun, NoTilesetWritesNothingAndSays) {
+  TTilesetCollection empty;
+  TRecordedMessages messages;
+  auto gen = MakeRunGenerator(4, 20, 5);
+  TTempDir dir;
+  TCompileEnvironment env{&empty, dir.Path(), nullptr, nullptr, &messages, nullptr};
+  EXPECT_EQ(CompileMap(*gen, env, true, false), TCompileResult::NoTileset);
+  EXPECT_EQ(gen->ItemHigh, -1);
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"No current tileset"});
+}
+
+namespace {
+// Stops as soon as the named stage shows its caption.
+class TStopAt : public IProgress {
+ public:
+  explicit TStopAt(std::string stage) : stage_(std::move(stage)) {}
+  void SetCaption(const std::string& text) override {
+    if (text.rfind(stage_, 0) == 0) stop_ = true;
+  }
+  bool StopRequested() const override { return stop_; }
+
+ private:
+  std::string stage_;
+  bool stop_ = false;
+};
+}  // namespace
+
+TEST(CompileRun, StopInEveryStageLeavesNoMap) {
+  auto coll = StarterCollection();
+  for (const char* stage : {"Stage (1/4)", "Stage (2/4)", "Stage (3/4)", "Stage (4/4)"}) {
+    for (uint8_t threads : {0, 1}) {
+      auto gen = MakeRunGenerator(3, 24, 9);
+      gen->Multithreading = threads;
+      gen->ObstaclesOn = gen->ObstaclesOnLand = 1;
+      TStopAt progress(stage);
+      TTempDir dir;
+      TCompileEnvironment env{coll.get(), dir.Path(), &progress, nullptr, nullptr, nullptr};
+      EXPECT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Stopped) << stage;
+      EXPECT_EQ(gen->SketchScale, 1);
+      EXPECT_EQ(gen->WorkerHigh, -1);
+    }
+  }
+}
+
+TEST(CompileRun, FlatMinimapHasAtMostFourColours) {
+  auto coll = StarterCollection();
+  auto gen = MakeRunGenerator(10, 36, 21);  // islands: land, coast and water
+  gen->FlatMinimap = 1;
+  TTempDir dir;
+  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
+  ASSERT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Completed);
+  std::set<uint8_t> colours(gen->MinimapGrid.begin(), gen->MinimapGrid.end());
+  EXPECT_LE(colours.size(), 4u);
+  EXPECT_GE(colours.size(), 2u);
+}
+
+namespace {
+
+// A w x h map whose every cell shows item 0 (plain land) except the cells
+// listed as coast, which show item 1 (a shore code in its key).
+std::unique_ptr<TMapGenerator> MakeObstacleField(int32_t w, int32_t h, std::initializer_list<TGridPoint> coast) {
+  auto gen = NewMapGenerator();
+  gen->Width = static_cast<uint16_t>(w);
+  gen->Height = static_cast<uint16_t>(h);
+  for (int k = 0; k < 2; ++k) {
+    genmapitem item;
+    std::memset(&item.Key, 0, sizeof item.Key);
+    if (k == 1) item.Key.Codes[100] = kSketchShore;
+    item.Tile = EmptySpriteTile();
+    item.Tile.Pixels[0][0] = static_cast<uint8_t>(k);
+    item.ClassMask = item.Tile;
+    item.State = kItemDone;
+    AppendItem(*gen, std::move(item));
+  }
+  gen->TileGrid.assign(static_cast<size_t>(w) * h, 0);
+  for (const auto& p : coast) gen->TileGrid[static_cast<size_t>(p.Y) * w + p.X] = 1;
+  return gen;
+}
+
+}  // namespace
+
+TEST(PlaceObstacle, NeverCoversCoastOrOtherObstacles) {
+  TTileset ts = MakeStarterTileset();
+  int32_t big = -1, small = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(ts.Obstacles.size()); ++i) {
+    if (ts.Obstacles[i].Width == 2 && ts.Obstacles[i].Height == 2 && ts.Obstacles[i].Tiles.size() == 4) big = i;
+    if (ts.Obstacles[i].Width == 1 && ts.Obstacles[i].Height == 1) small = i;
+  }
+  ASSERT_GE(big, 0);
+  ASSERT_GE(small, 0);
+  // Coast at column 3 of rows 2 and 3: a 2 x 2 obstacle asked for at (2, 2)
+  // must move off it.
+  auto gen = MakeObstacleField(8, 8, {MakePoint(3, 2), MakePoint(3, 3)});
+  PlaceObstacle(*gen, &ts, 2, 2, 3, big, true, false, 0, false);
+  ASSERT_EQ(gen->ObstacleHigh, 0);
+  const TObstaclePlacement& p = gen->Obstacles[0];
+  for (const auto& cell : ts.Obstacles[big].Cells)
+    EXPECT_NE(cell.X + p.Column, 3) << "covers the coast column";
+  // A second obstacle at the same place does not cover the first.
+  std::vector<uint16_t> before = gen->TileGrid;
+  PlaceObstacle(*gen, &ts, p.Row, p.Column, 3, small, true, false, 0, false);
+  ASSERT_EQ(gen->ObstacleHigh, 1);
+  const TObstaclePlacement& q = gen->Obstacles[1];
+  EXPECT_EQ(before[static_cast<size_t>(q.Row) * 8 + q.Column], 0) << "placed on a free inland cell";
+  // No free origin within the radius: nothing happens.
+  auto coastOnly = MakeObstacleField(2, 2, {MakePoint(0, 0), MakePoint(1, 0), MakePoint(0, 1), MakePoint(1, 1)});
+  PlaceObstacle(*coastOnly, &ts, 0, 0, 2, small, true, false, 0, false);
+  EXPECT_EQ(coastOnly->ObstacleHigh, -1);
+}
+
+TEST(PlaceObstacle, AmountOneTriesTwoPlacements) {
+  TTileset ts = MakeStarterTileset();
+  // Keep only a 1 x 1 obstacle so every try fits.
+  std::vector<TSRCObtacle> small;
+  for (const auto& ob : ts.Obstacles)
+    if (ob.Width == 1 && ob.Height == 1) small.push_back(ob);
+  ts.Obstacles = small;
+  auto gen = MakeObstacleField(12, 12, {});
+  gen->Idle = 0;
+  gen->ObstaclesOnLand = 1;
+  gen->ObstacleAmount = 1;
+  ASSERT_TRUE(PlaceStageObstacles(*gen, ts, nullptr));
+  EXPECT_EQ(gen->ObstacleHigh, 1);
+}
+
+TEST(MapText, StripWidthFollowsTheText) {
+  TBlockText text;
+  struct Case { std::string text; uint8_t large; int32_t cells; } cases[] = {
+      {"", 0, 0}, {"abc", 0, 1},  // an empty text makes a strip of one unmarked cell {"abcdefgh", 0, 2}, {std::string(100, 'x'), 0, 9}, {"abcd", 1, 2},
+  };
+  for (const auto& c : cases) {
+    auto gen = MakeObstacleField(10, 12, {});
+    gen->MapText = c.text;
+    gen->LargeFont = c.large;
+    StampMapText(*gen, text);
+    int32_t changed = 0;
+    for (int32_t column = 0; column < 10; ++column) changed += gen->TileGrid[11 * 10 + column] != 0;
+    EXPECT_EQ(changed, c.cells) << c.text;
+    for (int32_t column = 0; column < 10 - c.cells; ++column) EXPECT_EQ(gen->TileGrid[11 * 10 + column], 0);
+  }
+}
