@@ -2,6 +2,7 @@
 // primitives and the shape tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -38,12 +39,18 @@ TEST(RandomTableTest, FirstEntriesWrapAndSmallRanges) {
 
 TEST(RandomTableTest, RandomizeSeedStaysInRange) {
   TMapGenerator gen;
-  for (int i = 0; i < 2000; ++i) {
+  // Enough draws to reach both ends of 1 .. 13,332 (a miss has odds near 1e-6).
+  int32_t lowest = RandomTableSize, highest = 0;
+  for (int i = 0; i < 200000; ++i) {
     int32_t seed = RandomizeSeed(gen);
     ASSERT_GE(seed, 1);
     ASSERT_LE(seed, RandomTableSize - 1);
     ASSERT_EQ(gen.RandomTablePos, seed);
+    lowest = std::min(lowest, seed);
+    highest = std::max(highest, seed);
   }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, RandomTableSize - 1);
 }
 
 TEST(GeneratorSettingsTest, DefaultsOfSettingsAndGenerator) {

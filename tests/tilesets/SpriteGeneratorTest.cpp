@@ -143,6 +143,33 @@ TEST(SpriteGenerator, MixExpansionCases) {
   }
 }
 
+// Each non-main entry draws Trunc(weight / main weight * 1096) + 1 specks of
+// two draws each (row, column): the thread's generator continues right after
+// the expected number of draws.
+TEST(SpriteGenerator, MixSpeckCountsFollowTheWeights) {
+  struct Case {
+    std::vector<uint16_t> colours, counts;
+    int specks;
+  } cases[] = {
+      {{0, 17, 42}, {1, 4000, 2000}, 549},
+      {{0, 17, 42}, {1, 4000, 4}, 2},
+      {{0, 17, 42}, {1, 3000, 1}, 1},
+      {{0, 17, 42}, {0, 100, 100}, 1097},
+      {{0, 17, 42, 43}, {1, 4000, 2000, 1000}, 549 + 275},
+      {{0, 17, 42}, {0, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    TSpriteGenerator gen;
+    SetMix(gen, c.colours, c.counts);
+    SeedRunTimeRandom(21);
+    GenMixFill(gen, false);
+    const int32_t next = RunTimeRandom(1 << 30);
+    SeedRunTimeRandom(21);
+    for (int i = 0; i < 2 * c.specks; ++i) RunTimeRandom(kTileSize);
+    EXPECT_EQ(RunTimeRandom(1 << 30), next) << c.specks << " specks";
+  }
+}
+
 TEST(SpriteGenerator, MixSpeckPositionsComeFromTheThreadsGenerator) {
   // Same seed, same expansion; specks land at (Random row, then Random column).
   TSpriteGenerator a, b;
