@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
@@ -228,13 +230,51 @@ uint32_t BoxAverage(const TMapPicture& src, const TSpan& sx, const TSpan& sy) {
   return RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
 }
 
-// Draws src stretched into [x0, x1) x [y0, y1) of dst, averaging the source
-// pixels each destination pixel covers; clipped to dst.
-void DrawStretched(TBitmapRGB& dst, const TMapPicture& src, int x0, int y0, int x1, int y1) {
+// src stretched to dw x dh pixels (row by row), each pixel the average of the
+// source pixels it covers.
+std::vector<uint32_t> Stretched(const TMapPicture& src, int dw, int dh) {
+  const std::vector<TSpan> columns = Spans(dw, src.Width()), rows = Spans(dh, src.Height());
+  std::vector<uint32_t> out(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+  for (int j = 0; j < dh; ++j)
+    for (int i = 0; i < dw; ++i) out[static_cast<size_t>(j) * dw + i] = BoxAverage(src, columns[i], rows[j]);
+  return out;
+}
+
+// Stretching a picture costs about one read per source pixel it covers. A
+// picture larger than a tile (from a block 41) would cost that for every
+// cell that shows it, so its stretched form is made once per tile and cell
+// size and then copied; tiles of 64 x 64 pixels or less are drawn directly.
+class TStretchCache {
+ public:
+  const std::vector<uint32_t>* Find(int32_t tile, const TMapPicture& src, int dw, int dh) {
+    const int64_t direct = int64_t{std::max(src.Width(), dw)} * std::max(src.Height(), dh);
+    if (direct <= int64_t{std::max(kTileSize, dw)} * std::max(kTileSize, dh)) return nullptr;
+    const auto key = std::make_tuple(tile, dw, dh);
+    auto it = blocks_.find(key);
+    if (it == blocks_.end()) it = blocks_.emplace(key, Stretched(src, dw, dh)).first;
+    return &it->second;
+  }
+
+ private:
+  std::map<std::tuple<int32_t, int, int>, std::vector<uint32_t>> blocks_;
+};
+
+// Draws picture `tile` stretched into [x0, x1) x [y0, y1) of dst, averaging
+// the source pixels each destination pixel covers; clipped to dst.
+void DrawStretched(TBitmapRGB& dst, TStretchCache& cache, int32_t tile, const TMapPicture& src, int x0, int y0,
+                   int x1, int y1) {
   const int dw = x1 - x0, dh = y1 - y0, sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const std::vector<TSpan> columns = Spans(dw, sw), rows = Spans(dh, sh);
   const int iFirst = std::max(0, -x0), iLast = std::min(dw, dst.Width - x0);
+  if (const std::vector<uint32_t>* block = cache.Find(tile, src, dw, dh)) {
+    for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
+      uint32_t* out = &dst.At(0, y0 + j) + x0;
+      const uint32_t* in = block->data() + static_cast<size_t>(j) * dw;
+      for (int i = iFirst; i < iLast; ++i) out[i] = in[i];
+    }
+    return;
+  }
+  const std::vector<TSpan> columns = Spans(dw, sw), rows = Spans(dh, sh);
   for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
     uint32_t* out = &dst.At(0, y0 + j) + x0;
     for (int i = iFirst; i < iLast; ++i) out[i] = BoxAverage(src, columns[i], rows[j]);
@@ -283,6 +323,7 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
   const auto p = static_cast<float>(64.0 * map.ViewScale / 100.0);
   auto edge = [p](int i) { return static_cast<int>(static_cast<double>(i) * static_cast<double>(p)); };
   uint32_t pen = 0;
+  TStretchCache cache;
   for (int x = 0; x < map.Width; ++x) {
     if (progress) {
       progress->SetCaption(std::to_string(static_cast<int>(static_cast<double>(x) / map.Width * 100)) + " %");
@@ -293,7 +334,7 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
       const TMapPicture* picture = MapFileTileBitmap(map, t);
       if (!picture) continue;
       const int x0 = edge(x), y0 = edge(y), x1 = edge(x + 1), y1 = edge(y + 1);
-      DrawStretched(*out, *picture, x0, y0, x1, y1);
+      DrawStretched(*out, cache, t, *picture, x0, y0, x1, y1);
       if (!outlines) continue;
       PassColour(map.Tiles[t]->Pass, pen);
       OutlineRect(*out, x0 + 2, y0 + 2, x1 - 2, y1 - 2, pen);
