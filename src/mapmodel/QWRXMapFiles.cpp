@@ -343,16 +343,20 @@ class TWrxParser {
     return "";
   }
 
-  // Reads w, h and checks that the block holds exactly w * h entries of size bytes.
-  static bool ReadGridSize(TByteReader& r, size_t size, uint16_t& w, uint16_t& h) {
+  // Reads w, h and checks that the block holds exactly w * h entries of size
+  // bytes. Rows without cells are refused: the block would not pay for them.
+  static std::string ReadGridSize(TByteReader& r, size_t size, uint16_t& w, uint16_t& h) {
     w = r.ReadU16();
     h = r.ReadU16();
-    return !r.Failed() && r.Remaining() == static_cast<size_t>(w) * h * size;
+    if (r.Failed() || r.Remaining() != static_cast<size_t>(w) * h * size)
+      return "its length does not match its width and height";
+    if (w == 0 && h != 0) return "it has " + std::to_string(h) + " rows of width 0";
+    return "";
   }
 
   std::string ParseCells(TByteReader& r, size_t size) {
     uint16_t w, h;
-    if (!ReadGridSize(r, size, w, h)) return "its length does not match its width and height";
+    if (std::string err = ReadGridSize(r, size, w, h); !err.empty()) return err;
     TWRXMapData& d = GetMapData(Child(cellMaps_++));
     SetCellsSize(d, w, h);
     d.CellsFrom = kOwnIndex;
@@ -363,7 +367,7 @@ class TWrxParser {
 
   std::string ParseMinimap(TByteReader& r) {
     uint16_t w, h;
-    if (!ReadGridSize(r, 1, w, h)) return "its length does not match its width and height";
+    if (std::string err = ReadGridSize(r, 1, w, h); !err.empty()) return err;
     TWRXMapData& d = GetMapData(Child(cellMaps_));
     d.Minimap = NewByteGrid();
     d.MinimapFrom = kOwnIndex;

@@ -247,6 +247,9 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
       {"description cut", Join({kHeader, Block(kWrxDescription, {0, 1, 0, 0, 0, 'n'}), kEnd})},
       {"cells wider than the block", Join({kHeader, Block(kWrxCells8, {200, 0, 200, 0, 1, 2}), kEnd})},
       {"minimap wider than the block", Join({kHeader, Block(kWrxMinimap, {3, 0, 3, 0, 1}), kEnd})},
+      // 65,535 empty rows from four bytes: a few such blocks exhausted memory.
+      {"cell rows of width 0", Join({kHeader, Block(kWrxCells8, {0, 0, 0xFF, 0xFF}), kEnd})},
+      {"minimap rows of width 0", Join({kHeader, Block(kWrxMinimap, {0, 0, 0xFF, 0xFF}), kEnd})},
       {"short palette", Join({kHeader, Block(kWrxPaletteRGB, {1, 2, 3}), kEnd})},
       {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
       {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
