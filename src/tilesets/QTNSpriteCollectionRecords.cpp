@@ -25,6 +25,16 @@ bool ReadHighIndex(TByteReader& stream, size_t minBytes, int32_t& high) {
   return entries <= stream.Remaining() / minBytes;
 }
 
+// An obstacle's grid takes memory that its record does not pay for (up to
+// 255 x 255 cells for six bytes). The grids of one tileset record together
+// may take at most this many bytes for every byte the record has read so far,
+// its palette included.
+constexpr uint64_t kGridBytesPerRecordByte = 16;
+
+uint64_t GridBytes(const TSRCObtacle& obstacle) {
+  return uint64_t{obstacle.Width} * (obstacle.Height + sizeof(std::vector<uint8_t>));
+}
+
 bool ReadZeroTerminated(TByteReader& stream, std::string& text) {
   const uint8_t* begin = stream.Remaining() ? stream.Data() + stream.Position() : nullptr;
   const void* zero = begin ? std::memchr(begin, 0, stream.Remaining()) : nullptr;
@@ -183,6 +193,7 @@ void CloneObstacle(const TSRCObtacle& src, TSRCObtacle& dst) {
 }
 
 bool ReadTileset(TTileset& ts, TByteReader& stream, uint8_t version) {
+  const size_t start = stream.Position();
   std::string name;
   if (!ReadZeroTerminated(stream, name)) return false;
   ts.Name = Cp1251ToUtf8(name);
@@ -196,8 +207,12 @@ bool ReadTileset(TTileset& ts, TByteReader& stream, uint8_t version) {
     return false;
   if (!ReadHighIndex(stream, kMinObstacleRecord, ts.ObstacleHigh)) return false;
   ts.Obstacles.assign(static_cast<size_t>(ts.ObstacleHigh + 1), TSRCObtacle{});
-  for (TSRCObtacle& obstacle : ts.Obstacles)
+  uint64_t gridBytes = 0;
+  for (TSRCObtacle& obstacle : ts.Obstacles) {
     if (!ReadObstacle(stream, counter, obstacle)) return false;
+    gridBytes += GridBytes(obstacle);
+    if (gridBytes > kGridBytesPerRecordByte * (stream.Position() - start + kPaletteBytes)) return false;
+  }
   ReadPalette(stream, ts.Palette);
   return !stream.Failed();
 }
