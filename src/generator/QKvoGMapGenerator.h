@@ -679,3 +679,42 @@ void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
 void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
 // Stamps MapText into the last cells of the bottom row.
 void StampMapText(TMapGenerator& gen, ITextDrawer& text);
+
+// ---------------------------------------------------------------------------
+// Hand-over and previews
+// ---------------------------------------------------------------------------
+
+struct TWRXMap;
+class TByteWriter;
+
+// gm := the compiled map: cells and minimap from TileGrid and MinimapGrid
+// (rows and columns below 112), Width, Height and the working size from the
+// generator, one sprite per item (the item's Tile with Pass := Kind, also in
+// the pass table), the generator's palette; gm is marked loaded. Returns ""
+// or why not (more items than a game map can count); gm is then unchanged.
+std::string ExportToKvoMap(const TMapGenerator& gen, TKvoMap& gm);
+// Appends to root (cleared by the caller) a child with the compiled map:
+// cells and minimap of Width x Height, one tile per item (64 x 64 pixels,
+// generated items also their context as description, pass := Kind), the
+// palette, and a collection of programDir's tilesets with an obstacle-free
+// copy of the run's tileset appended (the generator's Tileset, else the
+// current one of tilesets, else its first; none: no copy, TilesetIndex 255).
+// Then the child's tiles are merged into root.
+void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollection* tilesets,
+                 const std::string& programDir);
+
+// The sketch preview at scale (SketchGrid at that scale) as an 8-bit BMP
+// (rows padded as BMP readers expect; a 112-cell map needs no padding):
+// 2 x 2 pixels per subcell, palette from
+// ts with the preview colours, grid lines in entry 5 when drawGrid and
+// scale > 2. Writes nothing without a tileset. Sets Settings.LandBrushColor
+// and WaterBrushColor. The stream's content is replaced.
+void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool drawGrid, const TTileset* ts);
+// PreviewBitmap, built first when absent (the sketch at SketchScale; empty
+// without a tileset).
+const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts);
+// The minimap as an 8-bit BMP of Width x Height pixels with the generator's
+// palette. The stream's content is replaced.
+void WriteMinimapBmp(const TMapGenerator& gen, TByteWriter& stream);
+// PreviewBitmap := the minimap picture.
+const TBitmap8* RebuildMinimapPreview(TMapGenerator& gen);
