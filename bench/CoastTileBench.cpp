@@ -1,8 +1,10 @@
 // Nanoseconds per coast tile (GenerateCoastTile, composition and relief
-// shading included) for the typical neighbourhoods of a map.
+// shading included) for the typical neighbourhoods of a map, composed with
+// the starter tileset and its shade table.
 #include <benchmark/benchmark.h>
 
 #include "platform/RunTimeRandom.h"
+#include "starter/StarterTileset.h"
 #include "tilesets/ComposeFixtures.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -11,7 +13,12 @@ namespace {
 using TClassAt = uint8_t (*)(int, int);
 
 const TTilesetCollection& BenchTilesets() {
-  static PTilesetCollection coll = fixtures::CollectionOf(fixtures::MixedTileset());
+  static PTilesetCollection coll = [] {
+    auto ts = std::make_shared<TTileset>(MakeStarterTileset());
+    CountShadeColors(*ts);
+    BuildShadeTable(*ts);
+    return fixtures::CollectionOf(ts);
+  }();
   return *coll;
 }
 

@@ -6,6 +6,7 @@
 
 #include "gen2/CommonProcs.h"
 #include "gen2/QMapGen2MapGenerator.h"
+#include "gen2/QTNSpriteCollection2.h"
 #include "platform/RunTimeRandom.h"
 
 bool IsTemplateWater(uint32_t pixel) {
@@ -332,6 +333,6 @@ TBitmapRGB& RenderTemplate(TMapTemplate& tpl, int32_t width, int32_t height, boo
   }
   if (invert) InvertTemplateBitmap(bmp);
   if (symmetry != 0) ApplySymmetry(bmp, symmetry);
-  (void)textures;  // texture painting is added with the tileset pictures
+  if (textures) PaintTemplateTextures(bmp, *textures);
   return bmp;
 }

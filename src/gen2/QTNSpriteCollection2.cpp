@@ -1,12 +1,9 @@
 #include "gen2/QTNSpriteCollection2.h"
 
+#include "gen2/QMapGen2MapPreview.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
-
-// Colours of a rendered template picture (0x00RRGGBB).
-constexpr uint32_t kWaterColour = 0x0000FFFF;  // cyan
-constexpr uint32_t kLandColour = 0x00008000;   // green
 
 const std::vector<TSRCBitmap>* ListOf(const TTileset& ts, uint8_t list, int32_t& high) {
   switch (list) {
@@ -27,13 +24,8 @@ const TSRCBitmap* SpriteOf(const TTileset& ts, uint8_t list, int32_t index) {
   return &(*sprites)[index];
 }
 
-uint32_t SwapRedBlueWord(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF); }
-
 // A texture's colour at (x, y), repeating the texture.
 uint32_t TexturePixel(const TMapPicture& t, int x, int y) { return t.PixelRGB(x % t.Width(), y % t.Height()); }
-
-// A pixel is of a template colour in either byte order.
-bool IsTemplateColour(uint32_t pixel, uint32_t colour) { return pixel == colour || pixel == SwapRedBlueWord(colour); }
 
 }  // namespace
 
@@ -91,11 +83,11 @@ void PaintTemplateTextures(TBitmapRGB& bitmap, const TTileset& ts) {
     int prev = -1;
     for (int x = 0; x < bitmap.Width; ++x) {
       uint32_t& px = bitmap.At(x, y);
-      if (IsTemplateColour(px, kWaterColour)) {
+      if (IsTemplateWater(px)) {
         px = water ? TexturePixel(*water, x, y) : plain(landColour);
         cur = 0;
       }
-      if (IsTemplateColour(px, kLandColour)) {
+      if (IsTemplateLand(px)) {
         px = land ? TexturePixel(*land, x, y) : plain(waterColour);
         cur = 1;
       }

@@ -133,7 +133,7 @@ std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDi
     int32_t copyNumber = 1;
     fileName = NextBackupName(programDir, description, copyNumber);
     if (fileName.empty()) return "SaveMapSource: no free backup name in " + programDir;
-    if (copyNumber > 1) description += "(" + std::to_string(copyNumber) + ")";
+    if (copyNumber > 1) description.append("(").append(std::to_string(copyNumber)).append(")");
   }
 
   TByteWriter out;

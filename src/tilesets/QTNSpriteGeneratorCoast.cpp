@@ -58,9 +58,13 @@ struct TCodeGrid {
       GrowBesideFixedNeighbours(from, need, neighbour, a, b, pct, draw);
       return;
     }
-    for (int x = 0; x < N; ++x) {
+    // A change touches only the visited cell, so the cells equal to from
+    // that lie ahead are the ones counted before the pass less those visited.
+    int ahead = Count[from];
+    for (int x = 0; x < N && ahead > 0; ++x) {
       for (int y = 0; y < N; ++y) {
         if (C[x][y] != from) continue;
+        --ahead;
         if (need > 0 && !HasAround(x, y, static_cast<uint8_t>(neighbour), need)) continue;
         Set(x, y, static_cast<uint8_t>(draw && RunTimeRandom(100) < pct ? b : a));
       }
@@ -192,11 +196,14 @@ void FadeShoreIntoLand(TGrid128& g) {
 // One land ring per BandA sprite, then BandB rings beside them that turn
 // into land more often the farther they are.
 void GrowBands(TGrid128& g, const TTileset& ts) {
-  for (int k = 50; k <= 50 + ts.BandAHigh; ++k) CoastGrowFine(g, kLandUnassigned, 2, k - 1, k, k, 50);
+  // Rings past code 255 do not exist: the loops stop there.
+  const int lastA = 50 + std::min(ts.BandAHigh, kLastCode - 50);
+  const int lastB = 100 + std::min(ts.BandBHigh, kLastCode - 100);
+  for (int k = 50; k <= lastA; ++k) CoastGrowFine(g, kLandUnassigned, 2, k - 1, k, k, 50);
   if (ts.BandBHigh < 0) return;
-  for (int k = 50; k <= 50 + ts.BandAHigh; ++k) CoastGrowFine(g, kLandUnassigned, 2, k, 100, 100, 50);
-  for (int k = 101; k <= 100 + ts.BandBHigh; ++k) CoastGrowFine(g, kLandUnassigned, 2, k - 1, k, k, 50);
-  for (int i = 0; i <= ts.BandBHigh; ++i) CoastGrowFine(g, 100 + i, 0, 100 + i, 100 + i, kInLand, 5 * i + 10);
+  for (int k = 50; k <= lastA; ++k) CoastGrowFine(g, kLandUnassigned, 2, k, 100, 100, 50);
+  for (int k = 101; k <= lastB; ++k) CoastGrowFine(g, kLandUnassigned, 2, k - 1, k, k, 50);
+  for (int i = 0; i <= lastB - 100; ++i) CoastGrowFine(g, 100 + i, 0, 100 + i, 100 + i, kInLand, 5 * i + 10);
 }
 
 void GrowLandSide(TGrid128& g, const TTileset& ts) {

@@ -18,7 +18,7 @@ constexpr int kShadeRanges[2][2] = {{64, 95}, {128, 159}};
 
 // Number of usable entries of a class list (its high index bounded by its size).
 int32_t ListCount(const std::vector<TSRCBitmap>& list, int32_t high) {
-  return std::clamp<int32_t>(high + 1, 0, static_cast<int32_t>(list.size()));
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{high} + 1, 0, static_cast<int64_t>(list.size())));
 }
 
 // What composition left in the record bytes besides the pixels.
@@ -55,9 +55,9 @@ class TComposer {
     return gen_->TileB;
   }
 
+  // Random(high + 1) for a list whose high index matches its size.
   const TSpriteTile& LoadRandom(const std::vector<TSRCBitmap>& list, int32_t high) {
-    int32_t k = RunTimeRandom(high + 1);
-    return Load(list[static_cast<size_t>(std::min<int32_t>(k, ListCount(list, high) - 1))]);
+    return Load(list[static_cast<size_t>(RunTimeRandom(ListCount(list, high)))]);
   }
 
   void LayWaterBase() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gen2/Gen2Fixtures.h"
@@ -73,21 +74,31 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
   EXPECT_EQ(map.Palette, ts.Palette);
 }
 
+// A dorwick map with both of its files.
+struct TDorwickFiles {
+  TMapGen2 Gen;
+  TTileset Ts = MakePaletteTileset();
+  std::vector<uint8_t> Wrl, Wrx;
+  TDorwickFiles(int w, int h, int types) : Gen(MakeGen2Map(w, h, types)) {
+    EXPECT_EQ(BuildWRL2(Gen, &Ts, Wrl), "");
+    EXPECT_EQ(BuildWRX2(Gen, &Ts, Wrx), "");
+  }
+};
+
 }  // namespace
 
 TEST(MapFileReader, ReadsDorwickWrlDmoAndWrxBack) {
-  TMapGen2 gen = MakeGen2Map(20, 20, 3);
-  TTileset ts = MakePaletteTileset();
-  std::vector<uint8_t> wrl, wrx;
-  ASSERT_EQ(BuildWRL2(gen, &ts, wrl), "");
-  ASSERT_EQ(BuildWRX2(gen, &ts, wrx), "");
+  TDorwickFiles files(20, 20, 3);
+  const TMapGen2& gen = files.Gen;
+  const TTileset& ts = files.Ts;
+  const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
   std::vector<uint8_t> dmo = wrl;
   std::memcpy(dmo.data(), "DMO", 3);
   dmo[3] = 7;  // any version
 
-  for (const auto* bytes : {&wrl, &dmo}) {
+  for (const std::vector<uint8_t>& bytes : {wrl, dmo}) {
     TWrxMapFile map;
-    ASSERT_EQ(LoadMapFileFromBytes(map, *bytes), "");
+    ASSERT_EQ(LoadMapFileFromBytes(map, bytes), "");
     ExpectMapOf(map, gen, ts, 3);
     ASSERT_EQ(map.Tiles.size(), 4u);
     EXPECT_FALSE(map.Tiles[3]);  // one empty entry after the last tile
@@ -108,6 +119,20 @@ TEST(MapFileReader, ReadsDorwickWrlDmoAndWrxBack) {
   TWrxMapFile fromFile;
   ASSERT_EQ(LoadMapFile(fromFile, dir.File("m.wrx")), "");
   ExpectMapOf(fromFile, gen, ts, 3);
+}
+
+TEST(MapFileReader, SmallestAndLargestAcceptedSizesRoundTrip) {
+  TTileset ts = MakePaletteTileset();
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{kMapGen2MaxSide, 3}, std::pair{2, kMapGen2MaxSide}}) {
+    TMapGen2 gen = MakeGen2Map(w, h, 3, static_cast<uint32_t>(w));
+    for (bool wrx : {false, true}) {
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ((wrx ? BuildWRX2 : BuildWRL2)(gen, &ts, bytes), "") << w << " x " << h;
+      TWrxMapFile map;
+      ASSERT_EQ(LoadMapFileFromBytes(map, bytes), "") << w << " x " << h;
+      ExpectMapOf(map, gen, ts, std::min(3, w * h));
+    }
+  }
 }
 
 TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
@@ -168,6 +193,20 @@ TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(SpritesEqual(read.Sprites[i], gen.Items[i].Tile));
     EXPECT_EQ(read.Palette, ts.Palette);
   }
+}
+
+TEST(MapFileReader, GameLayoutWithAnotherStoredSizeIsReadAsTheGameWritesIt) {
+  TKvoMap game = MakeTestMap(2, 8);
+  game.Width = 64;  // the grids stay 112 x 112
+  std::vector<uint8_t> wrl = MakeWrlImage(game, false);
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFileFromBytes(map, wrl), "");
+  EXPECT_EQ(map.Width, 64);
+  EXPECT_EQ(map.Height, 112);
+  EXPECT_EQ(map.TileMap[63][111], game.Cell(63, 111));
+  ASSERT_EQ(map.Tiles.size(), 3u);
+  EXPECT_EQ(map.Tiles[1]->Pass, game.Sprites[1].Pass);
+  EXPECT_EQ(map.Palette, game.Palette);
 }
 
 TEST(MapFileReader, WrxVersionDecidesWhetherAWrlBodyComesFirst) {
@@ -254,11 +293,8 @@ TEST(MapFileReader, OtherBlocksAndPalettesAreReadOrSkipped) {
 }
 
 TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
-  TMapGen2 gen = MakeGen2Map(8, 8, 2);
-  TTileset ts = MakePaletteTileset();
-  std::vector<uint8_t> wrl, wrx;
-  ASSERT_EQ(BuildWRL2(gen, &ts, wrl), "");
-  ASSERT_EQ(BuildWRX2(gen, &ts, wrx), "");
+  TDorwickFiles files(8, 8, 2);
+  const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
   auto negativeLength = TWrxBytes().Bytes();
   for (uint8_t b : {40, 0xFF, 0xFF, 0xFF, 0xFF}) negativeLength.push_back(b);
   auto zeroWidthWrl = wrl;

@@ -8,9 +8,11 @@
 #include "gen2/QMapGen2Pipeline.h"
 #include "gen2/QlrnWRXfile.h"
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QWRXMap.h"
 #include "platform/FileUtils.h"
 #include "platform/RunTimeRandom.h"
 #include "support/TestSupport.h"
+#include "starter/StarterTileset.h"
 #include "tilesets/ComposeFixtures.h"
 
 namespace {
@@ -211,6 +213,48 @@ TEST_F(GenerateMapTest, StoppedRunWritesNothing) {
   EXPECT_EQ(progress.Captions.size(), 1u);
 }
 
+// What the window might change while the run processes messages.
+class TMeddlingProgress : public TRecordingProgress {
+ public:
+  TMeddlingProgress(TMapGen2& gen, TTilesetCollection& tilesets, TTileset* other)
+      : gen_(gen), tilesets_(tilesets), other_(other) {}
+  void ProcessMessages() override {
+    gen_.Width = 3;
+    gen_.Height = 500;
+    gen_.OutputFormat = 1;
+    gen_.ObstacleRing = 0;
+    gen_.CurrentTemplate = 1;
+    gen_.FileName = "elsewhere.wrl";
+    tilesets_.Current = other_;
+  }
+
+ private:
+  TMapGen2& gen_;
+  TTilesetCollection& tilesets_;
+  TTileset* other_;
+};
+
+TEST_F(GenerateMapTest, ARunKeepsTheSettingsAndTheTilesetItBeganWith) {
+  PTileset other = fixtures::UniformTileset({1, 1, 0, 0, 0});
+  for (auto& q : other->Palette) q = MakeRGBQuad(9, 9, 9);
+  tilesets.Items.push_back(other);
+  const TPalette firstPalette = tilesets.Current->Palette;
+  gen.CurrentTemplate = 2;
+  gen.ObstaclesOn = 1;
+  TMeddlingProgress progress(gen, tilesets, other.get());
+  ASSERT_EQ(Run(&progress), "");
+  EXPECT_EQ(gen.Width, 12);
+  EXPECT_EQ(gen.Height, 9);
+  EXPECT_EQ(gen.CurrentTemplate, 2);
+  EXPECT_EQ(progress.Count("Stage (4/4) "), 12 + 9);  // the ring stayed on
+  EXPECT_FALSE(FileExists("elsewhere.wrl"));
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFile(map, dir.File("map.wrl")), "");
+  EXPECT_EQ(map.Width, 12);
+  EXPECT_EQ(map.Height, 9);
+  EXPECT_EQ(map.Palette, firstPalette);
+}
+
 TEST_F(GenerateMapTest, RefusalsWriteNothing) {
   TTilesetCollection empty;
   EXPECT_EQ(GenerateMap(gen, &empty, spriteGenerator, nullptr), "No current tileset: the map was not written");
@@ -277,6 +321,62 @@ TEST_F(GenerateMapTest, GameSizedMapLoadsInTheGameMapReader) {
       ASSERT_EQ(gm.PassTable[t], gen.Items[t].PassType);
     }
 }
+
+// The starter tileset of the program folder, as the program loads it; one
+// game-sized generation per template, written as WRL and as WRX.
+class GenerateMapStarter : public ::testing::TestWithParam<int> {};
+
+TEST_P(GenerateMapStarter, WritesMapsThatBothReadersLoad) {
+  const PTilesetCollection tilesets = NewTilesetCollection(KVO_TEST_BIN_DIR);
+  ASSERT_FALSE(tilesets->Items.empty()) << "no Starter.res in " << KVO_TEST_BIN_DIR;
+  SelectTileset(*tilesets, 0);
+  TTempDir dir;
+  PSpriteGenerator sg;
+  TMapGen2 gen;
+  CreateMapGen2Templates(gen);
+  gen.Width = gen.Height = kMapSize;  // the game map reader reads 112 x 112 maps
+  gen.CurrentTemplate = GetParam();
+  gen.Quality = 0;
+  gen.ObstacleScatter = 1;
+  gen.FileName = dir.File("map.wrl");
+  ASSERT_EQ(GenerateMap(gen, tilesets.get(), sg, nullptr), "");
+  gen.FileName = dir.File("map.wrx");
+  ASSERT_EQ(SaveWRX2(gen, tilesets->Current), "");
+  for (const char* name : {"map.wrl", "map.wrx"}) {
+    TWrxMapFile map;
+    ASSERT_EQ(LoadMapFile(map, dir.File(name)), "") << name;
+    ASSERT_EQ(map.Width, kMapSize);
+    EXPECT_EQ(map.TileMap[50][60], gen.TileMap[50][60]);
+    EXPECT_EQ(map.Palette, tilesets->Current->Palette);
+  }
+  TKvoMap gm;
+  ASSERT_EQ(LoadWRL(gm, dir.Path(), "map.wrl"), "");
+  EXPECT_EQ(gm.Cell(50, 60), gen.TileMap[50][60]);
+  PWRXMap node = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*node, dir.Path(), "map.wrx"), "");
+  ASSERT_EQ(node->Children.size(), 1u);  // the file's one map
+  std::string error;
+  PKvoMap fromWrx = BuildKvoMap(*node->Children[0], false, &error);
+  ASSERT_NE(fromWrx, nullptr) << error;
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{50, 60}, std::pair{111, 111}}) {
+    const TSpriteTile& shown = fromWrx->Sprites[fromWrx->Cell(x, y)];
+    const TMapGen2Items& item = gen.Items[gen.TileMap[x][y]];
+    EXPECT_EQ(std::memcmp(shown.Pixels, item.Tile.Pixels, kTilePixels), 0) << x << "," << y;
+    EXPECT_EQ(fromWrx->PassTable[fromWrx->Cell(x, y)], item.PassType) << x << "," << y;
+  }
+  // Land, water and coast all appear, and the ring placed obstacles.
+  std::set<uint8_t> passes;
+  bool obstacle = false;
+  for (int x = 0; x < kMapSize; ++x)
+    for (int y = 0; y < kMapSize; ++y) {
+      passes.insert(gen.Items[gen.TileMap[x][y]].PassType);
+      obstacle = obstacle || gen.Items[gen.TileMap[x][y]].SourceTile >= 0;
+    }
+  EXPECT_TRUE(passes.count(kPassLand) && passes.count(kPassWater) && passes.count(kPassShore));
+  EXPECT_TRUE(obstacle);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, GenerateMapStarter, ::testing::Values(0, 1, 2, 3));
 
 // Tile types of 10 and 11 cells: the finds of stage 2 count in the first
 // pass, so only the type on 11 cells splits.

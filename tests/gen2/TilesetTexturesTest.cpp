@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gen2/Gen2Fixtures.h"
+#include "gen2/QMapGen2MapPreview.h"
 #include "gen2/QTNSpriteCollection2.h"
 #include "platform/Streams.h"
 
@@ -153,4 +154,15 @@ TEST(TilesetTextures, PlainColoursStandInForMissingTextures) {
   PaintTemplateTextures(bare, ts);
   EXPECT_EQ(bare.At(0, 0), Colour(ts, 0));  // no lists at all: the fixed colour 0
   EXPECT_EQ(bare.At(1, 0), Colour(ts, 0));
+}
+
+TEST(TilesetTextures, TemplateRenderingPaintsWithTheTilesetWhenAsked) {
+  TTileset ts = TextureTileset();
+  auto tpl = NewMapTemplate(kTemplateNone);
+  for (bool invert : {false, true}) {
+    TBitmapRGB& bmp = RenderTemplate(*tpl, 9, 4, invert, 0, &ts);
+    const uint32_t expected = Colour(ts, invert ? 10 : 11);  // all land or all water: no edge
+    for (uint32_t px : bmp.Pixels) ASSERT_EQ(px, expected);
+  }
+  EXPECT_EQ(RenderTemplate(*tpl, 9, 4, false, 0, nullptr).At(0, 0), 0x00FFFFu);
 }

@@ -4,6 +4,7 @@
 // with one seed they must give the same class mask, dominant class and content.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/RunTimeRandom.h"
@@ -159,6 +160,23 @@ TOut Generate(const TSpriteGenerator& gen, const TTileset& ts, const TCoastRules
 
 namespace {
 
+// The neighbourhood of tile (tx, ty) of a 6 x 5 tile patch holding one large
+// island with a wavy rim.
+void IslandWindow(TSpriteGenerator& gen, int tx, int ty) {
+  const int fw = 6 * 16 + 32, fh = 5 * 16 + 32;
+  for (int a = 0; a < 32; ++a) {
+    for (int b = 0; b < 32; ++b) {
+      int x = tx * 16 + 8 + a, y = ty * 16 + 8 + b;
+      double dx = (x - fw / 2.0) / 40.0, dy = (y - fh / 2.0) / 28.0;
+      double r = std::sqrt(dx * dx + dy * dy) + 0.12 * std::sin(x * 0.21) * std::cos(y * 0.17);
+      gen.Neighbourhood[a][b] = CoastClass(static_cast<int>((r - 1.0) * 30));
+    }
+  }
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) gen.CellGrid[r][c] = gen.Neighbourhood[8 + r][8 + c];
+  }
+}
+
 TEST(CoastTileReference, SameMasksAsTheLiteralPasses) {
   const TListSizes tilesets[] = {{1, 1, 4, 0, 0}, {1, 1, 6, 2, 0}, {1, 1, 8, 3, 4}, {1, 1, 2, 0, 3}, {1, 1, 3, 220, 0}};
   int compared = 0;
@@ -172,6 +190,8 @@ TEST(CoastTileReference, SameMasksAsTheLiteralPasses) {
       SeedRunTimeRandom(500 + static_cast<uint64_t>(run));
       if (run < 3) {
         FillNeighbourhood(*gen, run == 0 ? StraightCoastAt : (run == 1 ? CornerCoastAt : BandAt));
+      } else if (run < 12) {
+        IslandWindow(*gen, (run - 3) % 3, (run - 3) / 3);
       } else {
         RandomBlobs(*gen);
       }

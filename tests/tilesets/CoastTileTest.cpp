@@ -238,6 +238,19 @@ TEST(CoastTile, WithoutATilesetNothingChanges) {
   EXPECT_EQ(gen->TileA.Content, 2);
 }
 
+TEST(CoastTile, HighIndexesPastTheListsReadNothingOutside) {
+  PTileset ts = UniformTileset({1, 1, 2, 1, 1});
+  ts->WaterHigh = ts->LandHigh = ts->BeachHigh = 1000;
+  ts->BandAHigh = ts->BandBHigh = INT32_MAX;
+  PTilesetCollection coll = CollectionOf(ts);
+  for (TClassAt shape : {StraightCoastAt, BandAt}) {
+    auto gen = GeneratorFor(shape);
+    GenerateCoastTile(*gen, coll.get());
+    for (int code : MaskCodes(*gen)) EXPECT_LE(code, 255);
+    EXPECT_EQ(gen->TileA.Number >= kLandNumber, true);
+  }
+}
+
 TEST(MakeCoastTile, ModesGiveTileMaskOrRecomposition) {
   PTileset ts = MixedTileset();
   PTilesetCollection coll = CollectionOf(ts);

@@ -184,8 +184,8 @@ QWidget* TMainForm2::BuildLeftColumn() {
   NewLabel("х", nameGroup, 96, 19);
   HeightEdit = new QLineEdit("112", nameGroup);
   HeightEdit->setGeometry(108, 16, 35, 19);
-  WrlRadio = NewRadio("Сохранять как Veridane *.wrl", nameGroup, 8, 38);
-  WrxRadio = NewRadio("Сохранять как Quillarn *.wrx", nameGroup, 8, 55);
+  WrlRadio = NewRadio("Сохранять как Veridane *.wrl", nameGroup, 6, 38, 208);
+  WrxRadio = NewRadio("Сохранять как Quillarn *.wrx", nameGroup, 6, 55, 208);
   KvoCompatibleCheck = NewCheck("Карта совместима с первой игрой КВО", nameGroup, 8, 72);
   KvoCompatibleCheck->hide();
   KvoCompatibleCheck->setEnabled(false);
@@ -217,8 +217,8 @@ QWidget* TMainForm2::BuildLeftColumn() {
   listRow->addWidget(TemplateListScroll);
   panelLayout->addLayout(listRow, 1);
   v->addWidget(TemplatePanel, 1);
-  TemplatePanel->installEventFilter(this);
-  TemplateListBox->installEventFilter(this);
+  for (QObject* o : std::initializer_list<QObject*>{TemplatePanel, TemplateListBox, TemplateListScroll})
+    o->installEventFilter(this);
 
   lockedDuringRun_.insert(lockedDuringRun_.end(), {nameGroup, tilesetGroup, TemplateListBox});
   return column;
@@ -588,7 +588,8 @@ void TMainForm2::WheelOverTemplates(QWheelEvent* event) {
 }
 
 bool TMainForm2::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == TemplatePanel || watched == TemplateListBox) && event->type() == QEvent::Wheel) {
+  const bool overTemplates = watched == TemplatePanel || watched == TemplateListBox || watched == TemplateListScroll;
+  if (overTemplates && event->type() == QEvent::Wheel) {
     WheelOverTemplates(static_cast<QWheelEvent*>(event));
     return true;
   }

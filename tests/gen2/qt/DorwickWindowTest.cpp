@@ -11,33 +11,18 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 
 #include "gen2/QMapGen2MapPreview.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "gen2/qt/QMapGen2Main.h"
 #include "platform/FileUtils.h"
+#include "support/QtTestApplication.h"
 #include "support/TestSupport.h"
 #include "tilesets/ComposeFixtures.h"
 
 namespace {
-
-// One application for every test, on Qt's offscreen platform.
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_gen2_qt";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 const QString kSaveCaption = QString::fromUtf8("Сохранить карту в файл");
 
@@ -76,6 +61,13 @@ class DorwickWindow : public ::testing::Test {
       if (form.Running() && action()) timer.stop();
     });
     timer.start();
+  }
+
+  // Saves a 20 x 20 WRX map as Random_01.wrx.
+  static void SaveWrxMap(TMainForm2& form) {
+    form.WrxRadio->click();
+    form.SaveButton->click();
+    ASSERT_TRUE(FileExists(form.StartDir() + "Random_01.wrx"));
   }
 
   TTempDir dir;
@@ -230,9 +222,7 @@ TEST_F(DorwickWindow, WithoutATilesetSavingSaysSoAndWritesNothing) {
 
 TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   auto form = MakeForm();
-  form->WrxRadio->click();
-  form->SaveButton->click();
-  ASSERT_TRUE(FileExists(dir.File("Random_01.wrx")));
+  SaveWrxMap(*form);
   form->Tabs->setCurrentIndex(1);
   form->ScaleScroll->setValue(50);
   form->LoadButton->click();
@@ -244,6 +234,77 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   form->ScaleScroll->setValue(100);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
   EXPECT_TRUE(messages.Messages.empty());
+  // A missing file says so and leaves the map in view.
+  form->ViewFileEdit->setText("Missing.wrx");
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
+  EXPECT_EQ(form->ViewedMapFile->Width, 20);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+}
+
+TEST_F(DorwickWindow, AScaleChangeDuringARenderingRendersAgainAfterwards) {
+  auto form = MakeForm();
+  SaveWrxMap(*form);
+  form->ScaleScroll->setValue(100);
+  bool changed = false;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!form->ScaleLabel->text().endsWith(" %")) return;
+    form->ScaleScroll->setValue(40);    // re-enters the rendering: deferred
+    form->PassCheck->setChecked(true);  // read by the deferred rendering
+    form->LoadButton->click();          // disabled meanwhile
+    changed = true;
+    timer.stop();
+  });
+  timer.start();
+  form->LoadButton->click();
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(form->ViewedMapFile->RenderedScale, 40);
+  EXPECT_EQ(form->ViewedMapFile->RenderedPass, 1);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 64 * 40 / 100);
+  EXPECT_EQ(form->ScaleLabel->text(), QString::fromUtf8("Масштаб"));
+  EXPECT_TRUE(form->LoadButton->isEnabled());
+}
+
+TEST_F(DorwickWindow, ThePreviewKeepsTheMapsProportions) {
+  auto form = MakeForm();
+  form->PreviewBox->resize(400, 300);
+  struct TCase {
+    const char* Width;
+    const char* Height;
+    int ExpectedWidth, ExpectedHeight;
+  };
+  const TCase cases[] = {
+      {"20", "20", 300, 300}, {"40", "10", 400, 100}, {"10", "20", 150, 300},
+      {"20", "0", 400, 300},  {"0", "20", 400, 300},  {"-5", "20", 400, 300},
+  };
+  for (const TCase& c : cases) {
+    form->WidthEdit->setText(c.Width);
+    form->HeightEdit->setText(c.Height);
+    form->ControlClick2(form->PreviewTimer);
+    EXPECT_EQ(form->PreviewPicture.width(), c.ExpectedWidth) << c.Width << " x " << c.Height;
+    EXPECT_EQ(form->PreviewPicture.height(), c.ExpectedHeight) << c.Width << " x " << c.Height;
+  }
+}
+
+TEST_F(DorwickWindow, TheWheelScrollsTheThumbnailsByAThirdOfItsDelta) {
+  auto form = MakeForm();
+  auto wheel = [&](QObject* target, int delta) {
+    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  };
+  form->TemplateListScroll->setValue(0);
+  wheel(form->TemplatePanel, -120);
+  EXPECT_EQ(form->TemplateListScroll->value(), 40);
+  wheel(form->TemplateListBox, 120);
+  wheel(form->TemplateListBox, 120);
+  EXPECT_EQ(form->TemplateListScroll->value(), 0);
+  form->TemplateListScroll->setValue(990);
+  wheel(form->TemplateListScroll, -120);
+  EXPECT_EQ(form->TemplateListScroll->value(), 1000);
 }
 
 TEST(CommonProcsQt, QuietSettersFireNothing) {

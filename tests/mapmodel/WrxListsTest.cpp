@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mapmodel/QWRXMapLists.h"
+#include "platform/FileUtils.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TItemList Selecting(const std::string& text) {
+  TItemList list;
+  list.Items = {"other", text};
+  list.Current = 1;
+  return list;
+}
+
+TAttFList Attachment(const std::string& fileName, const std::string& text) {
+  TAttFList a;
+  a.FileName = fileName;
+  a.Text = text;
+  return a;
+}
+
+std::vector<uint8_t> Contents(int n, uint8_t seed) {
+  std::vector<uint8_t> b(n);
+  for (int i = 0; i < n; ++i) b[i] = uint8_t(seed + i * 31);
+  return b;
+}
+
+// A WRX file with the given attachments (written from disk files in dir),
+// read back into a fresh node.
+PWRXMap WrxWithAttachments(const TTempDir& dir, const std::vector<std::pair<std::string, int>>& files) {
+  PWRXMap writer = NewWRXMap();
+  writer->HasAttachments = 1;
+  writer->Comment = "a comment";
+  uint8_t seed = 1;
+  for (const auto& [name, size] : files) {
+    ForceDirectories(dir.File("src/"));
+    WriteBytes(dir.File("src/" + name), Contents(size, seed++));
+    writer->Attachments.push_back(Attachment(dir.File("src/" + name), "text of " + name));
+  }
+  EXPECT_EQ(SaveWRXtoFile(*writer, dir.Path(), "att"), "");
+  PWRXMap node = NewWRXMap();
+  EXPECT_EQ(LoadWRX(*node, dir.Path(), "att.wrx"), "");
+  return node;
+}
+
+}  // namespace
+
+TEST(WrxAttachments, ListAndOperationsActOnTheFirstMatchingName) {
+  TTempDir dir;
+  WriteBytes(dir.File("a.txt"), {1});
+  PWRXMap node = NewWRXMap();
+  node->Attachments = {Attachment(dir.File("a.txt"), "first"), Attachment("/gone/b.dat", "b"),
+                       Attachment("/other/folder/a.txt", "second"), Attachment("c.bin", "c")};
+  TItemList list;
+  list.Items = {"stale"};
+  EXPECT_EQ(FillAttachmentList(*node, list, false), 3);
+  EXPECT_EQ(list.Items, (std::vector<std::string>{"a.txt", "b.dat", "a.txt", "c.bin"}));
+  EXPECT_EQ(FillAttachmentList(*node, list, true), 0);
+  EXPECT_EQ(list.Items, (std::vector<std::string>{"a.txt"}));
+
+  TItemList a = Selecting("a.txt");
+  std::string shown = "old";
+  EXPECT_EQ(AttachmentText(*node, a, &shown), "first");
+  EXPECT_EQ(shown, "first");
+  EXPECT_EQ(AttachmentPath(*node, a, nullptr), dir.File("a.txt"));
+  SetAttachmentText(*node, a, "changed");
+  EXPECT_EQ(node->Attachments[0].Text, "changed");
+  EXPECT_EQ(node->Attachments[2].Text, "second");
+
+  TItemList none = Selecting("zzz");
+  EXPECT_EQ(AttachmentText(*node, none, &shown), "");
+  EXPECT_EQ(shown, "");
+  none.Current = -1;
+  SetAttachmentText(*node, none, "x");
+  RemoveAttachment(*node, none);
+  EXPECT_EQ(node->Attachments.size(), 4u);
+
+  RemoveAttachment(*node, Selecting("b.dat"));  // the second of the list
+  ASSERT_EQ(node->Attachments.size(), 3u);
+  EXPECT_EQ(node->Attachments[0].Text, "changed");
+  EXPECT_EQ(node->Attachments[1].Text, "second");
+  EXPECT_EQ(node->Attachments[2].Text, "c");
+}
+
+TEST(WrxAttachments, EmptyListsShowTheirItem) {
+  PWRXMap node = NewWRXMap();
+  node->Attachments = {Attachment("/deleted/one.txt", ""), Attachment("/deleted/two.txt", "")};
+  TItemList list;
+  EXPECT_EQ(FillAttachmentList(*node, list, true), -1);
+  EXPECT_EQ(list.Items, std::vector<std::string>{"No files to attach"});
+  node->Attachments.clear();
+  EXPECT_EQ(FillAttachmentList(*node, list, false), -1);
+  EXPECT_EQ(list.Items, std::vector<std::string>{"No files to attach"});
+}
+
+TEST(WrxAttachments, ExtractCopiesExactlyTheSelectedFile) {
+  TTempDir dir;
+  PWRXMap node = WrxWithAttachments(dir, {{"one.txt", 10}, {"two.bin", 200000}, {"three.dat", 0}});
+  TItemList list;
+  ASSERT_EQ(FillAttachmentList(*node, list, false), 2);
+  ASSERT_EQ(list.Items, (std::vector<std::string>{"one.txt", "two.bin", "three.dat"}));
+  list.Current = 1;
+  ASSERT_EQ(ExtractAttachment(*node, list, dir.File("out.bin")), "");
+  EXPECT_EQ(ReadBytes(dir.File("out.bin")), Contents(200000, 2));
+  list.Current = 0;
+  ASSERT_EQ(ExtractAttachment(*node, list, dir.File("out1.txt")), "");
+  EXPECT_EQ(ReadBytes(dir.File("out1.txt")), Contents(10, 1));
+  list.Current = 2;
+  ASSERT_EQ(ExtractAttachment(*node, list, dir.File("out3")), "");
+  EXPECT_TRUE(FileExists(dir.File("out3")));
+  EXPECT_EQ(FileSize(dir.File("out3")), 0);
+
+  TItemList nothing = Selecting("missing.txt");
+  EXPECT_EQ(ExtractAttachment(*node, nothing, dir.File("none")), "");
+  nothing.Current = -1;
+  EXPECT_EQ(ExtractAttachment(*node, nothing, dir.File("none")), "");
+  EXPECT_FALSE(FileExists(dir.File("none")));
+}
+
+TEST(WrxAttachments, ExtractFromAChangedFileFailsWithoutWriting) {
+  TTempDir dir;
+  PWRXMap node = WrxWithAttachments(dir, {{"one.txt", 10}, {"two.bin", 5000}});
+  const std::vector<uint8_t> whole = ReadBytes(dir.File("att.wrx"));
+  TItemList list = Selecting("two.bin");
+  WriteBytes(dir.File("keep.bin"), {7, 7});
+
+  // Cut inside the second attachment's contents, then inside its length field.
+  for (size_t cut : {whole.size() - 3000, size_t(node->Blocks[1].LengthPos + 2)}) {
+    SCOPED_TRACE(cut);
+    WriteBytes(dir.File("att.wrx"), std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
+    EXPECT_NE(ExtractAttachment(*node, list, dir.File("keep.bin")), "");
+    EXPECT_EQ(ReadBytes(dir.File("keep.bin")), (std::vector<uint8_t>{7, 7}));
+  }
+  // A content size that claims more than its block.
+  std::vector<uint8_t> hostile = whole;
+  const size_t lengthPos = static_cast<size_t>(node->Blocks[1].LengthPos);
+  const size_t sizePos = lengthPos + 4 + 4 + GetU32(&hostile[lengthPos + 4]) + 4 + 7;
+  PutU32(&hostile[sizePos], 0xFFFFFFF0u);
+  WriteBytes(dir.File("att.wrx"), hostile);
+  EXPECT_NE(ExtractAttachment(*node, list, dir.File("keep.bin")), "");
+  EXPECT_EQ(ReadBytes(dir.File("keep.bin")), (std::vector<uint8_t>{7, 7}));
+
+  std::filesystem::remove(dir.File("att.wrx"));
+  EXPECT_NE(ExtractAttachment(*node, list, dir.File("keep.bin")), "");
+}
+
+TEST(WrxMaps, ListNamesAndSelection) {
+  PWRXMap root = NewWRXMap();
+  TItemList list;
+  EXPECT_EQ(SelectedMap(*root, list), nullptr);
+  AddChildMap(*root);                               // no map data
+  GetMapData(AddChildMap(*root));                   // empty name
+  GetMapData(AddChildMap(*root)).Name = "Island";
+  FillMapList(*root, list);
+  EXPECT_EQ(list.Items, (std::vector<std::string>{"Map #0", "Map #1", "Island"}));
+  list.Current = 1;
+  EXPECT_EQ(SelectedMap(*root, list), root->Children[1].get());
+  list.Current = 2;
+  EXPECT_EQ(SelectedMap(*root, list), root->Children[2].get());
+  list.Items[2] = "renamed";  // no child shows this text: the first child
+  EXPECT_EQ(SelectedMap(*root, list), root->Children[0].get());
+  list.Current = -1;
+  EXPECT_EQ(SelectedMap(*root, list), root->Children[0].get());
+}
+
+TEST(WrxBlocks, SearchByTypeMovesTheCursor) {
+  PWRXMap node = NewWRXMap();
+  node->Blocks = {{kWrxComment, 0, 10, nullptr, 1}, {kWrxAttachment, 0, 20, nullptr, 1},
+                  {kWrxComment, 0, 30, nullptr, 1}, {kWrxAttachment, 0, 40, nullptr, 1}};
+  EXPECT_EQ(FindFirstBlock(*node, kWrxAttachment).LengthPos, 20);
+  EXPECT_EQ(node->BlockCursor, 1);
+  EXPECT_EQ(FindNextBlock(*node, kWrxAttachment).LengthPos, 40);
+  EXPECT_EQ(node->BlockCursor, 3);
+  EXPECT_EQ(FindNextBlock(*node, kWrxAttachment).BlockType, 0);
+  EXPECT_EQ(node->BlockCursor, 3);
+  EXPECT_EQ(FindFirstBlock(*node, kWrxComment).LengthPos, 10);
+  EXPECT_EQ(FindNextBlock(*node, kWrxComment).LengthPos, 30);
+  EXPECT_EQ(FindFirstBlock(*node, kWrxDescription).BlockType, 0);
+}
