@@ -31,9 +31,8 @@ struct TQuadPalette {
 struct TRGBPalette {
   uint8_t Entries[256][3]{};  // red, green, blue
 };
-// A byte grid indexed row first: Cells[y][x]. The generator has a grid type of
-// the same name (indexed [x][y]); this one lives in the inline namespace wrx,
-// so WRX code names it TByteGrid and code that sees both writes wrx::TByteGrid.
+// A byte grid indexed row first: Cells[y][x] (the generator's grids, indexed
+// [x][y], are TGeneratorGrid).
 inline namespace wrx {
 struct TByteGrid {
   std::vector<std::vector<uint8_t>> Cells;
