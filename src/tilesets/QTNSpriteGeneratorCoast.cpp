@@ -58,9 +58,13 @@ struct TCodeGrid {
       GrowBesideFixedNeighbours(from, need, neighbour, a, b, pct, draw);
       return;
     }
-    for (int x = 0; x < N; ++x) {
+    // A change touches only the visited cell, so the cells equal to from
+    // that lie ahead are the ones counted before the pass less those visited.
+    int ahead = Count[from];
+    for (int x = 0; x < N && ahead > 0; ++x) {
       for (int y = 0; y < N; ++y) {
         if (C[x][y] != from) continue;
+        --ahead;
         if (need > 0 && !HasAround(x, y, static_cast<uint8_t>(neighbour), need)) continue;
         Set(x, y, static_cast<uint8_t>(draw && RunTimeRandom(100) < pct ? b : a));
       }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "generator/QKvoGMapGenerator.h"
 #include "mapmodel/QTNKvoMapExports.h"
@@ -10,6 +11,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Streams.h"
 #include "support/TestSupport.h"
+#include "starter/StarterTileset.h"
 #include "support/TilesetSupport.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -411,4 +413,60 @@ TEST(JtExport, ADamagedGridIsRefused) {
   f.Gen->TileGrid.pop_back();
   EXPECT_NE(f.Export("m", false, false, false, kJtAutomaticWater), "");
   EXPECT_EQ(AllFiles(f.Dir.Path()), std::vector<std::string>{"kvo.ini"});
+}
+
+TEST(JtExport, ACompiledMapWithItsBackupAndTwoExports) {
+  auto coll = std::make_shared<TTilesetCollection>();
+  coll->Items.push_back(std::make_shared<TTileset>(MakeStarterTileset()));
+  coll->High = 0;
+  coll->Current = coll->Items[0].get();
+  auto gen = NewMapGenerator();
+  gen->Settings.TemplateKind = 4;
+  gen->Settings.MapWidth = gen->Settings.MapHeight = 24;
+  gen->FixedSeed = 1;
+  gen->Seed = gen->RandomTablePos = 77;
+  PrepareShapes(*gen);
+  gen->Idle = 0;
+  TTempDir dir;
+  const std::string ini = "[kvo]\r\nterrain=terrain\r\nmaps=maps\r\n";
+  WriteBytes(dir.File("kvo.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
+  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
+  ASSERT_EQ(CompileMap(*gen, env, true, true), TCompileResult::Completed);
+
+  // The compile's backup draws the template again as kind 13.
+  std::vector<TMapSourceEntry> sources = ListMapSources(dir.Path());
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_EQ(sources[0].Description, "24x24 Iron Cross");
+  auto backup = NewMapGenerator();
+  ASSERT_EQ(LoadBakup(*backup, dir.Path(), sources[0].Description), "");
+  EXPECT_EQ(backup->BackupWidth, 26 * 16);
+
+  PSpriteGenerator sprites = NewSpriteGenerator();
+  TKvoMap map = MakeTestMap(1);
+  TJtExportContext ctx{dir.Path(), coll.get(), sprites.get(), &map, nullptr};
+  ASSERT_EQ(ExportJtMap(*gen, ctx, nullptr, "first", false, true, true, kJtAutomaticWater), "");
+  const size_t sprites1 = ListFiles(dir.Path() + "terrain/", "*.pcx").size();
+  EXPECT_EQ(sprites1, static_cast<size_t>(gen->ItemHigh) + 1);
+  EXPECT_EQ(ListFiles(dir.Path() + "terrain/", "*.sps").size(), sprites1);
+  std::vector<uint8_t> first = ReadBytes(dir.Path() + "maps/first.map");
+  ASSERT_GE(first.size(), 29u + 4 * 24 * 24);
+  for (size_t c = 0; c < gen->TileGrid.size(); ++c)
+    ASSERT_EQ(GetU32(&first[29 + 4 * c]), gen->TileGrid[c]) << c;
+
+  // Items whose descriptions agree (their relief differs, which a description
+  // does not hold) share the first stored sprite of that description.
+  ASSERT_EQ(ExportJtMap(*gen, ctx, nullptr, "second", false, true, true, kJtAutomaticWater), "");
+  EXPECT_EQ(ListFiles(dir.Path() + "terrain/", "*.pcx").size(), sprites1);
+  std::map<std::vector<uint8_t>, std::string> firstOfDescription;
+  for (const genmapitem& item : gen->Items) {
+    std::vector<uint8_t> description(item.Key.Codes, item.Key.Codes + 256);
+    const auto* mask = reinterpret_cast<const uint8_t*>(&item.ClassMask);
+    description.insert(description.end(), mask, mask + sizeof(TSpriteTile));
+    auto [it, added] = firstOfDescription.emplace(description, item.SpriteName);
+    EXPECT_EQ(item.SpriteName, it->second);
+    EXPECT_TRUE(FileExists(dir.Path() + "terrain/" + item.SpriteName + ".pcx"));
+  }
+  std::vector<uint8_t> second = ReadBytes(dir.Path() + "maps/second.map");
+  ASSERT_GE(second.size(), 29u + 4 * 24 * 24);
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 29 + 4 * 24 * 24, second.begin()));
 }

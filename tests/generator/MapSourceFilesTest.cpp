@@ -18,7 +18,7 @@ namespace {
 void PaintSketch(TMapGenerator& gen, uint32_t seed) {
   const uint8_t codes[] = {kSketchLand, kSketchWater, kSketchShore, kSketchShallow, kSketchBeachMark,
                            kSketchLandByShore};
-  TByteGrid& g = gen.SketchGrid;
+  TGeneratorGrid& g = gen.SketchGrid;
   uint32_t state = seed;
   for (int32_t x = 0; x < g.Columns; ++x)
     for (int32_t y = 0; y < g.Rows; ++y) {

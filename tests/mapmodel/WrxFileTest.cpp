@@ -117,6 +117,21 @@ TEST_F(WrxFile, DescriptionBlocksAddMapsAndShareData) {
   ASSERT_EQ(root->Children.size(), 2u);
   EXPECT_EQ(root->Children[1]->MapData->Name, "b2");
   EXPECT_EQ(root->Children[1]->MapData->CellsFrom, kOwnIndex);
+
+  // Two maps as blocks; the second takes the first one's cells and minimap.
+  const std::vector<uint8_t> cells = Block(kWrxCells8, {2, 0, 1, 0, 7, 8});
+  WriteBytes(dir.File("shared.wrx"),
+             Join({kHeader, Block(kWrxMinimap, {2, 0, 1, 0, 5, 6}), cells, cells,
+                   Block(kWrxDescription, DescriptionBody(1, "second", "", 0, 0, 1)), kEnd}));
+  ASSERT_EQ(LoadWRX(*root, dir.Path(), "shared.wrx"), "");
+  ASSERT_EQ(root->Children.size(), 2u);
+  const TWRXMapData& first = *root->Children[0]->MapData;
+  const TWRXMapData& second = *root->Children[1]->MapData;
+  EXPECT_EQ(*first.Cells, (TCellRows{{7, 8}}));
+  EXPECT_EQ(second.Cells, first.Cells);
+  EXPECT_EQ(second.CellsFrom, 0);
+  EXPECT_EQ(second.Minimap, first.Minimap);
+  EXPECT_EQ(second.MinimapFrom, 0);
 }
 
 TEST_F(WrxFile, PlainGameMapReadsAsOneChildAndTheRootTable) {
@@ -168,6 +183,17 @@ TEST_F(WrxFile, PlayableRoundTripKeepsMapTextsAndAttachments) {
   back->GameMap.reset();
   ASSERT_EQ(SaveWRXtoFile(*back, dir.Path(), "again", &messages), "");
   EXPECT_EQ(ReadBytes(dir.File("again.wrl")), file);
+}
+
+TEST_F(WrxFile, CompactPlayableFileReadsItsImage) {
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 30);
+  root->Tiles[29] = CopyOf(root->Tiles[3]);  // merged away by the simplification
+  root->Playable = root->Compact = 1;
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "compact", &messages), "");
+  PWRXMap back = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*back, dir.Path(), "compact.wrl"), "");
+  EXPECT_EQ(back->TileHigh, root->GameMap->SpriteCount - 1);  // the image's tiles, not the compact blocks'
+  ExpectSameGameMap(*root, *back);
 }
 
 TEST_F(WrxFile, NonPlayableFileOpensAgainWithItsMap) {

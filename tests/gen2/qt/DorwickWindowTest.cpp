@@ -234,6 +234,13 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   form->ScaleScroll->setValue(100);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
   EXPECT_TRUE(messages.Messages.empty());
+  // A missing file says so and leaves the map in view.
+  form->ViewFileEdit->setText("Missing.wrx");
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
+  EXPECT_EQ(form->ViewedMapFile->Width, 20);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
 }
 
 TEST_F(DorwickWindow, AScaleChangeDuringARenderingRendersAgainAfterwards) {
