@@ -343,22 +343,23 @@ class TWrxParser {
     return "";
   }
 
-  // Reads w, h and checks that the block holds exactly w * h entries of size
-  // bytes. Rows without cells are refused: the block would not pay for them.
-  static std::string ReadGridSize(TByteReader& r, size_t size, uint16_t& w, uint16_t& h) {
+  // Reads w, h and checks that the block holds exactly w * h entries of size bytes.
+  static bool ReadGridSize(TByteReader& r, size_t size, uint16_t& w, uint16_t& h) {
     w = r.ReadU16();
     h = r.ReadU16();
-    if (r.Failed() || r.Remaining() != static_cast<size_t>(w) * h * size)
-      return "its length does not match its width and height";
-    if (w == 0 && h != 0) return "it has " + std::to_string(h) + " rows of width 0";
-    return "";
+    return !r.Failed() && r.Remaining() == static_cast<size_t>(w) * h * size;
   }
+
+  // The rows a grid of w x h is given: none when it has no columns (up to
+  // 65,535 empty rows would take memory that the block does not pay for).
+  static uint16_t RowsHeld(uint16_t w, uint16_t h) { return w == 0 ? 0 : h; }
 
   std::string ParseCells(TByteReader& r, size_t size) {
     uint16_t w, h;
-    if (std::string err = ReadGridSize(r, size, w, h); !err.empty()) return err;
+    if (!ReadGridSize(r, size, w, h)) return "its length does not match its width and height";
     TWRXMapData& d = GetMapData(Child(cellMaps_++));
-    SetCellsSize(d, w, h);
+    SetCellsSize(d, w, RowsHeld(w, h));
+    d.Height = h;
     d.CellsFrom = kOwnIndex;
     for (auto& row : *d.Cells)
       for (auto& v : row) v = size == 1 ? r.ReadU8() : size == 2 ? r.ReadU16() : r.ReadI32();
@@ -367,11 +368,12 @@ class TWrxParser {
 
   std::string ParseMinimap(TByteReader& r) {
     uint16_t w, h;
-    if (std::string err = ReadGridSize(r, 1, w, h); !err.empty()) return err;
+    if (!ReadGridSize(r, 1, w, h)) return "its length does not match its width and height";
     TWRXMapData& d = GetMapData(Child(cellMaps_));
     d.Minimap = NewByteGrid();
     d.MinimapFrom = kOwnIndex;
-    SetGridSize(*d.Minimap, w, h);
+    SetGridSize(*d.Minimap, w, RowsHeld(w, h));
+    d.Minimap->Height = h;
     for (auto& row : d.Minimap->Cells) r.ReadBytes(row.data(), row.size());
     return "";
   }

@@ -273,9 +273,6 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
       {"description cut", Join({kHeader, Block(kWrxDescription, {0, 1, 0, 0, 0, 'n'}), kEnd})},
       {"cells wider than the block", Join({kHeader, Block(kWrxCells8, {200, 0, 200, 0, 1, 2}), kEnd})},
       {"minimap wider than the block", Join({kHeader, Block(kWrxMinimap, {3, 0, 3, 0, 1}), kEnd})},
-      // 65,535 empty rows from four bytes: a few such blocks exhausted memory.
-      {"cell rows of width 0", Join({kHeader, Block(kWrxCells8, {0, 0, 0xFF, 0xFF}), kEnd})},
-      {"minimap rows of width 0", Join({kHeader, Block(kWrxMinimap, {0, 0, 0xFF, 0xFF}), kEnd})},
       {"short palette", Join({kHeader, Block(kWrxPaletteRGB, {1, 2, 3}), kEnd})},
       {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
       {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
@@ -294,6 +291,32 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
   PWRXMap root = MakeTree(4, 4, 2);
   EXPECT_NE(LoadWRX(*root, dir.Path(), "missing.wrx"), "");
   EXPECT_EQ(root->Children.size(), 1u);
+}
+
+TEST_F(WrxFile, GridsOfWidthZeroKeepTheirHeightButHoldNoRows) {
+  // Each of these blocks once made 65,535 empty rows from four bytes: an
+  // 18 kB file of them exhausted memory.
+  const std::vector<uint8_t> pair = Join({Block(kWrxMinimap, {0, 0, 0xFF, 0xFF}), Block(kWrxCells8, {0, 0, 0xFF, 0xFF})});
+  std::vector<uint8_t> bytes = kHeader;
+  for (int i = 0; i < 300; ++i) bytes.insert(bytes.end(), pair.begin(), pair.end());
+  bytes.insert(bytes.end(), kEnd.begin(), kEnd.end());
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(LoadWRXFromBytes(*root, bytes, dir.Path(), "rows.wrx"), "");
+  ASSERT_EQ(root->Children.size(), 300u);
+  const TWRXMapData& d = *root->Children[299]->MapData;
+  EXPECT_EQ(d.Width, 0);
+  EXPECT_EQ(d.Height, 65535);
+  EXPECT_TRUE(d.Cells->empty());
+  EXPECT_EQ(root->Children[0]->MapData->Minimap->Height, 65535);
+  EXPECT_TRUE(root->Children[0]->MapData->Minimap->Cells.empty());
+  // What was read writes and reads back the same way.
+  root->Playable = 0;
+  std::vector<uint8_t> image;
+  ASSERT_EQ(MakeWRXImage(*root, image), "");
+  PWRXMap again = NewWRXMap();
+  ASSERT_EQ(LoadWRXFromBytes(*again, image, dir.Path(), "again.wrx"), "");
+  EXPECT_EQ(again->Children.size(), 300u);
+  EXPECT_EQ(again->Children[299]->MapData->Height, 65535);
 }
 
 TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {
