@@ -183,6 +183,27 @@ TEST(SaveFileTemplateTest, CodesAndOverlap) {
   }
 }
 
+// The negative map swaps land and water; the shore the save game writes
+// becomes water.
+TEST(SaveFileTemplateTest, NegativeMapTurnsTheShoreIntoWater) {
+  TTempDir dir;
+  const std::string save = dir.File("game.hot");
+  WriteSaveGame(save, SaveByteOf);
+  std::unique_ptr<TMapGenerator> drawn[2];
+  for (int negative = 0; negative < 2; ++negative) {
+    drawn[negative] = MakePreparedGenerator(5);
+    drawn[negative]->Settings.TemplateKind = 2;
+    drawn[negative]->Settings.SaveFilePath = save;
+    drawn[negative]->Settings.NegativeMap = negative == 1;
+    ASSERT_EQ(DrawTemplate(*drawn[negative], 2, nullptr), "");
+  }
+  const auto& plain = drawn[0]->SketchGrid.Cells;
+  const auto& inverted = drawn[1]->SketchGrid.Cells;
+  ASSERT_GT(std::count(plain.begin(), plain.end(), kSketchShore), 0);
+  for (size_t i = 0; i < plain.size(); ++i)
+    ASSERT_EQ(inverted[i], plain[i] == kSketchWater ? kSketchLand : kSketchWater) << i;
+}
+
 TEST(SaveFileTemplateTest, MissingOrShortFileGivesMessageAndWater) {
   TTempDir dir;
   struct Case {

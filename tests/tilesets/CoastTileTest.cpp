@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/RunTimeRandom.h"
@@ -214,6 +215,32 @@ TEST(CoastTile, FixedSeedRepeatsTheTile) {
   GenerateCoastTile(*gen, coll.get());
   b = gen->ClassMask;
   EXPECT_NE(std::memcmp(a.Pixels, b.Pixels, kTilePixels), 0);
+}
+
+// The thread's generator is seeded once, not per call: tiles made one after
+// another from the same neighbourhood (the variants of the de-repetition)
+// differ from each other, also on a thread that never seeded its generator.
+TEST(CoastTile, SuccessiveCallsOnOneThreadGiveNewVariants) {
+  PTilesetCollection coll = CollectionOf(MixedTileset());
+  auto variants = [&coll](TClassAt shape) {
+    std::vector<TSpriteTile> masks;
+    auto gen = GeneratorFor(shape);
+    for (int k = 0; k < 4; ++k) {
+      GenerateCoastTile(*gen, coll.get());
+      masks.push_back(gen->ClassMask);
+    }
+    return masks;
+  };
+  for (TClassAt shape : {StraightCoastAt, CornerCoastAt, BandAt}) {
+    std::vector<std::vector<TSpriteTile>> runs(2);
+    SeedRunTimeRandom(5);
+    runs[0] = variants(shape);
+    std::thread fresh([&] { runs[1] = variants(shape); });  // clock-seeded once
+    fresh.join();
+    for (const auto& masks : runs)
+      for (size_t k = 1; k < masks.size(); ++k)
+        EXPECT_NE(std::memcmp(masks[0].Pixels, masks[k].Pixels, kTilePixels), 0) << "variant " << k;
+  }
 }
 
 TEST(CoastTile, WithoutATilesetNothingChanges) {
