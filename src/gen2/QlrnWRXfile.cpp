@@ -181,7 +181,12 @@ std::string ReadPaletteBlock(TWrxMapFile& map, TByteReader& body, bool fourBytes
   return "";
 }
 
-std::string ReadBlock(TWrxMapFile& map, uint8_t type, TByteReader& body) {
+// afterImage: the file began with a game-map image (a WRX file of version
+// 1, which kelvane writes). Its cells then stand: the cell blocks that follow
+// are kelvane's compact copies of its maps, whose indexes name kelvane's own
+// tile table, not the sprites of the image.
+std::string ReadBlock(TWrxMapFile& map, uint8_t type, TByteReader& body, bool afterImage) {
+  if (afterImage && (type == 10 || type == 11 || type == 12)) return "";
   switch (type) {
     case 10: return ReadCellBlock(map, body, 1);
     case 11: return ReadCellBlock(map, body, 2);
@@ -398,7 +403,9 @@ std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream) {
   return stream.Failed() ? "the WRL body ends early" : "";
 }
 
-std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) {
+namespace {
+
+std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage) {
   while (!stream.AtEnd()) {
     const size_t at = stream.Position();
     if (!stream.Has(5)) return "the block at offset " + Num(at) + " ends inside its type and length";
@@ -409,13 +416,17 @@ std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) {
              Num(stream.Remaining()) + " follow";
     }
     TByteReader body(stream.Data() + stream.Position(), length);
-    std::string err = ReadBlock(map, type, body);
+    std::string err = ReadBlock(map, type, body, afterImage);
     if (!err.empty()) return "block " + Num(type) + " at offset " + Num(at) + ": " + err;
     stream.Skip(length);  // every block ends where its length says
     if (type == 1) break;
   }
   return "";
 }
+
+}  // namespace
+
+std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) { return ReadBlocks(map, stream, false); }
 
 std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes) {
   const bool wrl = bytes.size() >= 5 && (std::memcmp(bytes.data(), "WRL", 3) == 0 || std::memcmp(bytes.data(), "DMO", 3) == 0);
@@ -432,8 +443,9 @@ std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> byte
   TByteReader r(bytes);
   r.Skip(5);
   std::string err;
-  if (wrl || bytes[3] == 1) err = ReadWrlBody(fresh, r);
-  if (err.empty() && wrx) err = ReadWrxChunks(fresh, r);
+  const bool image = wrl || bytes[3] == 1;
+  if (image) err = ReadWrlBody(fresh, r);
+  if (err.empty() && wrx) err = ReadBlocks(fresh, r, image);
   if (!err.empty()) return "Damaged map file: " + err;
   map = std::move(fresh);
   return "";
