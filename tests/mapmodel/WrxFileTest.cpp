@@ -30,6 +30,21 @@ std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
 }
 
 const std::vector<uint8_t> kHeader = {'W', 'R', 'X', 0, 0};
+
+std::vector<uint8_t> Repeat(const std::vector<uint8_t>& part, int times) {
+  std::vector<uint8_t> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// The body of a pass block that appends count tiles (count 1 .. 65,536).
+std::vector<uint8_t> PassRun(uint32_t count) {
+  TByteWriter w;
+  w.WriteU16(static_cast<uint16_t>(count - 1));
+  w.WriteI32(-1);
+  for (uint32_t i = 0; i < count; ++i) w.WriteU8(0);
+  return w.Take();
+}
 const std::vector<uint8_t> kEnd = {1, 0, 0, 0, 0};
 
 std::vector<uint8_t> AttachmentBody(const std::string& text, const std::string& name, const std::string& contents) {
@@ -277,6 +292,8 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
       {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
       {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
       {"image cut short", {'W', 'R', 'X', 1, 0, 112, 0, 112, 0, 1, 2, 3}},
+      {"more than 255 maps", Join({kHeader, Repeat(Block(kWrxCells8, {0, 0, 0, 0}), 256), kEnd})},
+      {"more than 65,536 tiles", Join({kHeader, Repeat(Block(kWrxPass, PassRun(65536)), 2), kEnd})},
   };
   for (const auto& c : cases) {
     PWRXMap root = MakeTree(4, 4, 2);
@@ -294,16 +311,16 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
 }
 
 TEST_F(WrxFile, GridsOfWidthZeroKeepTheirHeightButHoldNoRows) {
-  // Each of these blocks once made 65,535 empty rows from four bytes: an
-  // 18 kB file of them exhausted memory.
+  // Each of these blocks once made 65,535 empty rows from four bytes: a
+  // file of them exhausted memory.
   const std::vector<uint8_t> pair = Join({Block(kWrxMinimap, {0, 0, 0xFF, 0xFF}), Block(kWrxCells8, {0, 0, 0xFF, 0xFF})});
   std::vector<uint8_t> bytes = kHeader;
-  for (int i = 0; i < 300; ++i) bytes.insert(bytes.end(), pair.begin(), pair.end());
+  for (int i = 0; i < 200; ++i) bytes.insert(bytes.end(), pair.begin(), pair.end());
   bytes.insert(bytes.end(), kEnd.begin(), kEnd.end());
   PWRXMap root = NewWRXMap();
   ASSERT_EQ(LoadWRXFromBytes(*root, bytes, dir.Path(), "rows.wrx"), "");
-  ASSERT_EQ(root->Children.size(), 300u);
-  const TWRXMapData& d = *root->Children[299]->MapData;
+  ASSERT_EQ(root->Children.size(), 200u);
+  const TWRXMapData& d = *root->Children[199]->MapData;
   EXPECT_EQ(d.Width, 0);
   EXPECT_EQ(d.Height, 65535);
   EXPECT_TRUE(d.Cells->empty());
@@ -315,8 +332,8 @@ TEST_F(WrxFile, GridsOfWidthZeroKeepTheirHeightButHoldNoRows) {
   ASSERT_EQ(MakeWRXImage(*root, image), "");
   PWRXMap again = NewWRXMap();
   ASSERT_EQ(LoadWRXFromBytes(*again, image, dir.Path(), "again.wrx"), "");
-  EXPECT_EQ(again->Children.size(), 300u);
-  EXPECT_EQ(again->Children[299]->MapData->Height, 65535);
+  EXPECT_EQ(again->Children.size(), 200u);
+  EXPECT_EQ(again->Children[199]->MapData->Height, 65535);
 }
 
 TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {
