@@ -117,21 +117,55 @@ void BuildShoreRelief(TMapGen2& gen) {
   ReliefFill(gen.ReliefRaster, -1, 16);
 }
 
+// The settings a run works with, taken at its start. Whatever the caller's
+// message processing changes in them during a report is put back before the
+// run goes on, so the sizes and options stay those the run began with.
+struct TRunSettings {
+  int32_t Width, Height;
+  int32_t CurrentTemplate;
+  uint8_t Invert, Quality, ObstaclesOn, ObstacleRing, ObstacleScatter, ScatterDensity, Symmetry, ReliefShore,
+      OutputFormat;
+  std::string FileName;
+
+  static TRunSettings Of(const TMapGen2& g) {
+    return {g.Width,           g.Height,         g.CurrentTemplate, g.Invert,         g.Quality,
+            g.ObstaclesOn,     g.ObstacleRing,   g.ObstacleScatter, g.ScatterDensity, g.Symmetry,
+            g.ReliefShore,     g.OutputFormat,   g.FileName};
+  }
+  void Restore(TMapGen2& g) const {
+    g.Width = Width;
+    g.Height = Height;
+    g.CurrentTemplate = CurrentTemplate;
+    g.Invert = Invert;
+    g.Quality = Quality;
+    g.ObstaclesOn = ObstaclesOn;
+    g.ObstacleRing = ObstacleRing;
+    g.ObstacleScatter = ObstacleScatter;
+    g.ScatterDensity = ScatterDensity;
+    g.Symmetry = Symmetry;
+    g.ReliefShore = ReliefShore;
+    g.OutputFormat = OutputFormat;
+    g.FileName = FileName;
+  }
+};
+
 // Progress of one stage; false when the run is to stop.
 class TStageReport {
  public:
-  TStageReport(TMapGen2& gen, IProgress* progress) : gen_(gen), progress_(progress) {}
+  TStageReport(TMapGen2& gen, IProgress* progress) : gen_(gen), progress_(progress), settings_(TRunSettings::Of(gen)) {}
   bool operator()(int stage, int64_t done, int64_t total) {
     if (!progress_) return true;
     const int64_t percent = total > 0 ? static_cast<int64_t>(std::trunc(100.0 * done / total)) : 0;
     progress_->SetCaption("Stage (" + std::to_string(stage) + "/4) " + std::to_string(percent) + " %");
     progress_->ProcessMessages();
+    settings_.Restore(gen_);
     return !gen_.Stop && !progress_->StopRequested();
   }
 
  private:
   TMapGen2& gen_;
   IProgress* progress_;
+  const TRunSettings settings_;
 };
 
 TMapGen2Key CellKey(const TMapGen2& gen, int x, int y) {
@@ -286,11 +320,13 @@ bool PlaceObstacles(TMapGen2& gen, const TTileset& tileset, TStageReport& report
 
 constexpr const char* kNotWritten = ": the map was not written";
 
-// The tileset a run works with: the current one, else the first.
-TTileset* GenerationTileset(TTilesetCollection* tilesets) {
-  if (!tilesets) return nullptr;
-  if (tilesets->Current) return tilesets->Current;
-  return tilesets->Items.empty() ? nullptr : tilesets->Items.front().get();
+// The tileset a run works with: the current one, else the first; held by
+// the run, so it outlives any change of the collection meanwhile.
+PTileset GenerationTileset(TTilesetCollection* tilesets) {
+  if (!tilesets || tilesets->Items.empty()) return nullptr;
+  for (const PTileset& ts : tilesets->Items)
+    if (ts.get() == tilesets->Current) return ts;
+  return tilesets->Items.front();
 }
 
 }  // namespace
@@ -320,7 +356,8 @@ void PlaceObstacle2(TMapGen2& gen, const TTileset& tileset, TGridPoint cell, int
 
 std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
                         IProgress* progress) {
-  TTileset* tileset = GenerationTileset(tilesets);
+  const PTileset heldTileset = GenerationTileset(tilesets);
+  TTileset* tileset = heldTileset.get();
   if (!tileset) return std::string("No current tileset") + kNotWritten;
   if (!MapSizeAccepted(gen.Width, gen.Height)) return MapSizeRefusal(gen.Width, gen.Height) + kNotWritten;
   if (gen.CurrentTemplate < 0 || gen.CurrentTemplate >= static_cast<int32_t>(gen.Templates.size()) ||
@@ -331,8 +368,8 @@ std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGene
 
   ClearTileTypes(gen);
   gen.TileMap.assign(static_cast<size_t>(w) + 1, std::vector<int32_t>(static_cast<size_t>(h) + 1, 0));
-  TMapTemplate& tpl = *gen.Templates[static_cast<size_t>(gen.CurrentTemplate)];
-  BitmapToClasses(gen, RenderTemplate(tpl, (w + 2) * kSub, (h + 2) * kSub, gen.Invert != 0, gen.Symmetry, nullptr));
+  const std::shared_ptr<TMapTemplate> tpl = gen.Templates[static_cast<size_t>(gen.CurrentTemplate)];
+  BitmapToClasses(gen, RenderTemplate(*tpl, (w + 2) * kSub, (h + 2) * kSub, gen.Invert != 0, gen.Symmetry, nullptr));
   ApplyClassRules(gen.ClassRaster);
   CopyBorder(gen.ClassRaster);
   if (gen.ReliefShore) BuildShoreRelief(gen);
@@ -342,7 +379,11 @@ std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGene
   BuildShadeTable(*tileset, TBlackShade::DarkEntry);
 
   if (!AssignTileTypes(gen, report)) return "";
-  if (!SynthesiseTiles(gen, tilesets, *spriteGenerator, report)) return "";
+  TTilesetCollection runTilesets;  // the held tileset alone, current for the coast tiles
+  runTilesets.Items = {heldTileset};
+  runTilesets.High = 0;
+  runTilesets.Current = tileset;
+  if (!SynthesiseTiles(gen, &runTilesets, *spriteGenerator, report)) return "";
   AddVariationPasses(gen, *tileset);
   if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return "";
 

@@ -17,7 +17,10 @@
 // (or progress->StopRequested()) ends the run at the next report without
 // writing anything. Returns "" when the map was written or the run stopped,
 // else why nothing was written (no tileset, a size outside the accepted
-// range, a failed write).
+// range, a failed write). The run keeps to the settings, the template and
+// the tileset it began with: settings changed while the progress processes
+// messages are put back at once, and a change of the current tileset is not
+// seen.
 std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
                         IProgress* progress);
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
@@ -179,7 +181,12 @@ std::string ReadPaletteBlock(TWrxMapFile& map, TByteReader& body, bool fourBytes
   return "";
 }
 
-std::string ReadBlock(TWrxMapFile& map, uint8_t type, TByteReader& body) {
+// afterImage: the file began with a game-map image (a WRX file of version
+// 1, which kelvane writes). Its cells then stand: the cell blocks that follow
+// are kelvane's compact copies of its maps, whose indexes name kelvane's own
+// tile table, not the sprites of the image.
+std::string ReadBlock(TWrxMapFile& map, uint8_t type, TByteReader& body, bool afterImage) {
+  if (afterImage && (type == 10 || type == 11 || type == 12)) return "";
   switch (type) {
     case 10: return ReadCellBlock(map, body, 1);
     case 11: return ReadCellBlock(map, body, 2);
@@ -228,13 +235,51 @@ uint32_t BoxAverage(const TMapPicture& src, const TSpan& sx, const TSpan& sy) {
   return RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
 }
 
-// Draws src stretched into [x0, x1) x [y0, y1) of dst, averaging the source
-// pixels each destination pixel covers; clipped to dst.
-void DrawStretched(TBitmapRGB& dst, const TMapPicture& src, int x0, int y0, int x1, int y1) {
+// src stretched to dw x dh pixels (row by row), each pixel the average of the
+// source pixels it covers.
+std::vector<uint32_t> Stretched(const TMapPicture& src, int dw, int dh) {
+  const std::vector<TSpan> columns = Spans(dw, src.Width()), rows = Spans(dh, src.Height());
+  std::vector<uint32_t> out(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+  for (int j = 0; j < dh; ++j)
+    for (int i = 0; i < dw; ++i) out[static_cast<size_t>(j) * dw + i] = BoxAverage(src, columns[i], rows[j]);
+  return out;
+}
+
+// Stretching a picture costs about one read per source pixel it covers. A
+// picture larger than a tile (from a block 41) would cost that for every
+// cell that shows it, so its stretched form is made once per tile and cell
+// size and then copied; tiles of 64 x 64 pixels or less are drawn directly.
+class TStretchCache {
+ public:
+  const std::vector<uint32_t>* Find(int32_t tile, const TMapPicture& src, int dw, int dh) {
+    const int64_t direct = int64_t{std::max(src.Width(), dw)} * std::max(src.Height(), dh);
+    if (direct <= int64_t{std::max(kTileSize, dw)} * std::max(kTileSize, dh)) return nullptr;
+    const auto key = std::make_tuple(tile, dw, dh);
+    auto it = blocks_.find(key);
+    if (it == blocks_.end()) it = blocks_.emplace(key, Stretched(src, dw, dh)).first;
+    return &it->second;
+  }
+
+ private:
+  std::map<std::tuple<int32_t, int, int>, std::vector<uint32_t>> blocks_;
+};
+
+// Draws picture `tile` stretched into [x0, x1) x [y0, y1) of dst, averaging
+// the source pixels each destination pixel covers; clipped to dst.
+void DrawStretched(TBitmapRGB& dst, TStretchCache& cache, int32_t tile, const TMapPicture& src, int x0, int y0,
+                   int x1, int y1) {
   const int dw = x1 - x0, dh = y1 - y0, sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const std::vector<TSpan> columns = Spans(dw, sw), rows = Spans(dh, sh);
   const int iFirst = std::max(0, -x0), iLast = std::min(dw, dst.Width - x0);
+  if (const std::vector<uint32_t>* block = cache.Find(tile, src, dw, dh)) {
+    for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
+      uint32_t* out = &dst.At(0, y0 + j) + x0;
+      const uint32_t* in = block->data() + static_cast<size_t>(j) * dw;
+      for (int i = iFirst; i < iLast; ++i) out[i] = in[i];
+    }
+    return;
+  }
+  const std::vector<TSpan> columns = Spans(dw, sw), rows = Spans(dh, sh);
   for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
     uint32_t* out = &dst.At(0, y0 + j) + x0;
     for (int i = iFirst; i < iLast; ++i) out[i] = BoxAverage(src, columns[i], rows[j]);
@@ -283,6 +328,7 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
   const auto p = static_cast<float>(64.0 * map.ViewScale / 100.0);
   auto edge = [p](int i) { return static_cast<int>(static_cast<double>(i) * static_cast<double>(p)); };
   uint32_t pen = 0;
+  TStretchCache cache;
   for (int x = 0; x < map.Width; ++x) {
     if (progress) {
       progress->SetCaption(std::to_string(static_cast<int>(static_cast<double>(x) / map.Width * 100)) + " %");
@@ -293,7 +339,7 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
       const TMapPicture* picture = MapFileTileBitmap(map, t);
       if (!picture) continue;
       const int x0 = edge(x), y0 = edge(y), x1 = edge(x + 1), y1 = edge(y + 1);
-      DrawStretched(*out, *picture, x0, y0, x1, y1);
+      DrawStretched(*out, cache, t, *picture, x0, y0, x1, y1);
       if (!outlines) continue;
       PassColour(map.Tiles[t]->Pass, pen);
       OutlineRect(*out, x0 + 2, y0 + 2, x1 - 2, y1 - 2, pen);
@@ -357,7 +403,9 @@ std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream) {
   return stream.Failed() ? "the WRL body ends early" : "";
 }
 
-std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) {
+namespace {
+
+std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage) {
   while (!stream.AtEnd()) {
     const size_t at = stream.Position();
     if (!stream.Has(5)) return "the block at offset " + Num(at) + " ends inside its type and length";
@@ -368,13 +416,17 @@ std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) {
              Num(stream.Remaining()) + " follow";
     }
     TByteReader body(stream.Data() + stream.Position(), length);
-    std::string err = ReadBlock(map, type, body);
+    std::string err = ReadBlock(map, type, body, afterImage);
     if (!err.empty()) return "block " + Num(type) + " at offset " + Num(at) + ": " + err;
     stream.Skip(length);  // every block ends where its length says
     if (type == 1) break;
   }
   return "";
 }
+
+}  // namespace
+
+std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream) { return ReadBlocks(map, stream, false); }
 
 std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes) {
   const bool wrl = bytes.size() >= 5 && (std::memcmp(bytes.data(), "WRL", 3) == 0 || std::memcmp(bytes.data(), "DMO", 3) == 0);
@@ -391,8 +443,9 @@ std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> byte
   TByteReader r(bytes);
   r.Skip(5);
   std::string err;
-  if (wrl || bytes[3] == 1) err = ReadWrlBody(fresh, r);
-  if (err.empty() && wrx) err = ReadWrxChunks(fresh, r);
+  const bool image = wrl || bytes[3] == 1;
+  if (image) err = ReadWrlBody(fresh, r);
+  if (err.empty() && wrx) err = ReadBlocks(fresh, r, image);
   if (!err.empty()) return "Damaged map file: " + err;
   map = std::move(fresh);
   return "";

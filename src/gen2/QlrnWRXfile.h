@@ -60,7 +60,9 @@ void ClearWrxMapFile(TWrxMapFile& map);
 // Replaces the map's contents with the file's. The file is parsed into a
 // fresh object first; returns "" on success. A missing or damaged file
 // leaves the map untouched; a file of another kind leaves it cleared. Either
-// way the message says why.
+// way the message says why. A WRX file that starts with a game-map image
+// (version 1) shows the image's cells: the cell blocks after it are skipped
+// (they are kelvane's compact map copies, indexing its own tile table).
 std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName);
 // The same from bytes in memory.
 std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes);

@@ -138,7 +138,7 @@ struct TGeneratorSettings {
 
 // A byte grid indexed [x][y]: Columns entries along x, Rows along y; column x
 // is contiguous.
-struct TByteGrid {
+struct TGeneratorGrid {
   int32_t Columns = 0;
   int32_t Rows = 0;
   std::vector<uint8_t> Cells;
@@ -154,7 +154,7 @@ struct TByteGrid {
   uint8_t At(int32_t x, int32_t y) const { return Cells[static_cast<size_t>(x) * Rows + y]; }
   uint8_t* Column(int32_t x) { return Cells.data() + static_cast<size_t>(x) * Rows; }
   const uint8_t* Column(int32_t x) const { return Cells.data() + static_cast<size_t>(x) * Rows; }
-  bool operator==(const TByteGrid&) const = default;
+  bool operator==(const TGeneratorGrid&) const = default;
 };
 
 // Sketch codes.
@@ -326,11 +326,11 @@ class TMapGenerator {
   std::vector<uint8_t> MarkSizes;
   int32_t MarkHigh = -1;
 
-  TByteGrid SketchGrid;                // [x][y]
+  TGeneratorGrid SketchGrid;                // [x][y]
   std::vector<uint16_t> TileGrid;      // Height x Width, row * Width + column
   std::vector<uint8_t> MinimapGrid;    // Height x Width, row * Width + column
-  TByteGrid ReliefGrid;                // [x][y], the size of SketchGrid
-  TByteGrid BrushMask;                 // (2r + 1)^2, 0 inside the disk
+  TGeneratorGrid ReliefGrid;                // [x][y], the size of SketchGrid
+  TGeneratorGrid BrushMask;                 // (2r + 1)^2, 0 inside the disk
   int32_t BrushRadius = -1;            // r of BrushMask, -1 before the first
   std::vector<int32_t> BrushSpans;     // half height of the disk per column -r .. r
 
@@ -347,7 +347,7 @@ class TMapGenerator {
   std::string SaveFilePath;  // the save file kind 2 read, empty otherwise
   std::string MapText;
 
-  TByteGrid ScratchGrid;  // relief hills and map text
+  TGeneratorGrid ScratchGrid;  // relief hills and map text
   TSpriteTile TileScratch = EmptySpriteTile();
 
   uint8_t SketchScale = 0;   // scale of the last drawing, 1 .. 16
@@ -357,7 +357,7 @@ class TMapGenerator {
   float LakeRoundness = 0;
 
   // The loaded map source: largest indexes BackupWidth, BackupHeight.
-  TByteGrid BackupGrid;
+  TGeneratorGrid BackupGrid;
   int32_t BackupWidth = 0, BackupHeight = 0;
 
   uint8_t NoRelief = 1, ReliefAtBeach = 1, ShowHeightMap = 0;
@@ -474,7 +474,7 @@ void StampRelief(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t 
 // The low-quality rebuild: rewrites the 16 x 16 subcells of every map cell
 // whose code in coarse (the template drawn at scale 1, [x][y] over the
 // bordered grid) is land or water from that cell and its neighbours.
-void ExpandCoarseMap(TMapGenerator& gen, const TByteGrid& coarse);
+void ExpandCoarseMap(TMapGenerator& gen, const TGeneratorGrid& coarse);
 // Classifies SketchGrid (scale 16) into land, land by the shore (50), shore
 // (2), shallow (3) and deep water (1).
 void BuildCoastBands(TMapGenerator& gen);
@@ -565,7 +565,7 @@ struct TMapSource {
   std::string Description;  // UTF-8
   uint16_t BorderedWidth = 0, BorderedHeight = 0;
   uint8_t Scale = 0;
-  TByteGrid Grid;  // [x][y], (BorderedWidth * Scale + 1) x (BorderedHeight * Scale + 1)
+  TGeneratorGrid Grid;  // [x][y], (BorderedWidth * Scale + 1) x (BorderedHeight * Scale + 1)
 };
 // Codes a map source may hold (those of a drawn or compiled sketch).
 bool IsMapSourceCode(uint8_t code);
@@ -679,3 +679,42 @@ void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
 void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
 // Stamps MapText into the last cells of the bottom row.
 void StampMapText(TMapGenerator& gen, ITextDrawer& text);
+
+// ---------------------------------------------------------------------------
+// Hand-over and previews
+// ---------------------------------------------------------------------------
+
+struct TWRXMap;
+class TByteWriter;
+
+// gm := the compiled map: cells and minimap from TileGrid and MinimapGrid
+// (rows and columns below 112), Width, Height and the working size from the
+// generator, one sprite per item (the item's Tile with Pass := Kind, also in
+// the pass table), the generator's palette; gm is marked loaded. Returns ""
+// or why not (more items than a game map can count); gm is then unchanged.
+std::string ExportToKvoMap(const TMapGenerator& gen, TKvoMap& gm);
+// Appends to root (cleared by the caller) a child with the compiled map:
+// cells and minimap of Width x Height, one tile per item (64 x 64 pixels,
+// generated items also their context as description, pass := Kind), the
+// palette, and a collection of programDir's tilesets with an obstacle-free
+// copy of the run's tileset appended (the generator's Tileset, else the
+// current one of tilesets, else its first; none: no copy, TilesetIndex 255).
+// Then the child's tiles are merged into root.
+void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollection* tilesets,
+                 const std::string& programDir);
+
+// The sketch preview at scale (SketchGrid at that scale) as an 8-bit BMP
+// (rows padded as BMP readers expect; a 112-cell map needs no padding):
+// 2 x 2 pixels per subcell, palette from
+// ts with the preview colours, grid lines in entry 5 when drawGrid and
+// scale > 2. Writes nothing without a tileset. Sets Settings.LandBrushColor
+// and WaterBrushColor. The stream's content is replaced.
+void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool drawGrid, const TTileset* ts);
+// PreviewBitmap, built first when absent (the sketch at SketchScale; empty
+// without a tileset).
+const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts);
+// The minimap as an 8-bit BMP of Width x Height pixels with the generator's
+// palette. The stream's content is replaced.
+void WriteMinimapBmp(const TMapGenerator& gen, TByteWriter& stream);
+// PreviewBitmap := the minimap picture.
+const TBitmap8* RebuildMinimapPreview(TMapGenerator& gen);

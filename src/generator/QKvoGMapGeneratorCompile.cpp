@@ -289,7 +289,7 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
   gen.RandomTablePos = gen.Seed;
 
   const bool lowQuality = gen.LowQuality || gen.VeryLowQuality;
-  TByteGrid coarse;
+  TGeneratorGrid coarse;
   auto backToPreview = [&gen](TCompileResult r) {
     DrawTemplate(gen, 1, nullptr);
     return r;

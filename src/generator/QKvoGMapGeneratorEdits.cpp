@@ -33,27 +33,27 @@ void AppendMark(TMapGenerator& gen, TGridPoint cell, uint8_t level, uint8_t size
   gen.MarkHigh = i;
 }
 
-void MirrorLeftRight(TByteGrid& g, int32_t n, int32_t yLast) {
+void MirrorLeftRight(TGeneratorGrid& g, int32_t n, int32_t yLast) {
   for (int32_t x = 0; x <= n / 2; ++x)
     for (int32_t y = 0; y <= yLast; ++y) g.At(n - x, y) = g.At(x, y);
 }
 
-void MirrorTopBottom(TByteGrid& g, int32_t xLast, int32_t m) {
+void MirrorTopBottom(TGeneratorGrid& g, int32_t xLast, int32_t m) {
   for (int32_t x = 0; x <= xLast; ++x)
     for (int32_t y = 0; y <= m / 2; ++y) g.At(x, m - y) = g.At(x, y);
 }
 
-void MirrorDiagonal(TByteGrid& g, int32_t n) {
+void MirrorDiagonal(TGeneratorGrid& g, int32_t n) {
   for (int32_t i = 0; i <= n; ++i)
     for (int32_t j = 0; j < i; ++j) g.At(i, j) = g.At(j, i);
 }
 
-void MirrorAntiDiagonal(TByteGrid& g, int32_t n) {
+void MirrorAntiDiagonal(TGeneratorGrid& g, int32_t n) {
   for (int32_t i = 0; i <= n; ++i)
     for (int32_t j = 0; j < i; ++j) g.At(n - i, j) = g.At(n - j, i);
 }
 
-void CoarsenBlocks(TByteGrid& g, int32_t block) {
+void CoarsenBlocks(TGeneratorGrid& g, int32_t block) {
   const int32_t n = g.Columns - 1, m = g.Rows - 1;
   for (int32_t bx = 0; bx <= n / block - 1; ++bx)
     for (int32_t by = 0; by <= m / block - 1; ++by) {
@@ -110,7 +110,7 @@ void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass) {
 bool ApplyMirror(TMapGenerator& gen, uint8_t) {
   const TMirrorMode mode = gen.Settings.MirrorMode;
   if (IsDiagonalMirror(mode) && gen.Width != gen.Height) return false;
-  TByteGrid& g = gen.SketchGrid;
+  TGeneratorGrid& g = gen.SketchGrid;
   if (g.Columns == 0 || g.Rows == 0) return true;
   const int32_t n = g.Columns - 1, m = g.Rows - 1;
   switch (mode) {

@@ -83,7 +83,7 @@ std::string NextBackupName(const std::string& programDir, const std::string& des
 }
 
 // The runs of the sketch, column by column.
-void WriteSketchRuns(const TByteGrid& grid, TByteWriter& out) {
+void WriteSketchRuns(const TGeneratorGrid& grid, TByteWriter& out) {
   uint8_t code = grid.Cells.front();
   uint32_t count = 0;
   for (uint8_t c : grid.Cells) {

@@ -35,7 +35,7 @@ void CentreTrim(const TMapGenerator& gen, TBlock& blk) {
     for (int32_t b = 5; b <= 10; ++b) blk[a][b] = v;
 }
 
-void ShapeLandBlock(const TMapGenerator& gen, const TByteGrid& c, int32_t x, int32_t y, TBlock& blk) {
+void ShapeLandBlock(const TMapGenerator& gen, const TGeneratorGrid& c, int32_t x, int32_t y, TBlock& blk) {
   auto n = [&](int32_t dx, int32_t dy) { return c.At(x + dx, y + dy); };
   auto land = [&](int32_t dx, int32_t dy) { return n(dx, dy) == kSketchLand; };
   if (n(+1, 0) == kSketchWater) {
@@ -115,8 +115,8 @@ int32_t AppendItem(TMapGenerator& gen, genmapitem&& item) {
   return gen.ItemHigh;
 }
 
-void ExpandCoarseMap(TMapGenerator& gen, const TByteGrid& coarse) {
-  TByteGrid& s = gen.SketchGrid;
+void ExpandCoarseMap(TMapGenerator& gen, const TGeneratorGrid& coarse) {
+  TGeneratorGrid& s = gen.SketchGrid;
   for (int32_t x = 1; x <= gen.Width; ++x)
     for (int32_t y = 1; y <= gen.Height; ++y) {
       if (!coarse.Inside(x + 1, y + 1) || !coarse.Inside(x - 1, y - 1)) continue;
@@ -150,7 +150,7 @@ void BuildCoastBands(TMapGenerator& gen) {
 }
 
 void CopyBorderCells(TMapGenerator& gen) {
-  TByteGrid& S = gen.SketchGrid;
+  TGeneratorGrid& S = gen.SketchGrid;
   const int32_t s = kSub, W = gen.Width, H = gen.Height;
   auto copy = [&S](int32_t x, int32_t y, int32_t fx, int32_t fy) {
     if (S.Inside(x, y) && S.Inside(fx, fy)) S.At(x, y) = S.At(fx, fy);
@@ -181,8 +181,8 @@ TRepresentativeColors RepresentativeColors(const TTileset& ts) {
 }
 
 void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key) {
-  const TByteGrid& S = gen.SketchGrid;
-  const TByteGrid& R = gen.ReliefGrid;
+  const TGeneratorGrid& S = gen.SketchGrid;
+  const TGeneratorGrid& R = gen.ReliefGrid;
   int32_t sum = 0;
   for (int32_t a = 0; a < 18; ++a)
     for (int32_t b = 0; b < 18; ++b) {
@@ -202,7 +202,7 @@ void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key)
 }
 
 void CutContext(const TMapGenerator& gen, int32_t X, int32_t Y, uint8_t* context) {
-  const TByteGrid& S = gen.SketchGrid;
+  const TGeneratorGrid& S = gen.SketchGrid;
   for (int32_t a = 0; a < 32; ++a)
     for (int32_t b = 0; b < 32; ++b) {
       int32_t x = X * kSub - 8 + a, y = Y * kSub - 8 + b;

@@ -31,7 +31,7 @@ struct TReliefProgress {
 
 // Smoothing pass in place over the interior: heights below the floor count as
 // 1 and never change.
-void SmoothPass(TByteGrid& r) {
+void SmoothPass(TGeneratorGrid& r) {
   const int32_t n = r.Columns - 1, m = r.Rows - 1;
   auto h = [](uint8_t v) -> int32_t { return v < kReliefSmoothFloor ? 1 : v; };
   for (int32_t x = 1; x <= n - 1; ++x) {
@@ -47,7 +47,7 @@ void SmoothPass(TByteGrid& r) {
   }
 }
 
-void CopyEdges(TByteGrid& r) {
+void CopyEdges(TGeneratorGrid& r) {
   const int32_t n = r.Columns - 1, m = r.Rows - 1;
   if (n < 1 || m < 1) return;
   for (int32_t x = 0; x <= n; ++x) {
@@ -64,7 +64,7 @@ void CopyEdges(TByteGrid& r) {
 // the plateau.
 void BuildHills(TMapGenerator& gen, int32_t s, TReliefProgress& progress) {
   const int32_t w = gen.BorderedWidth, h = gen.BorderedHeight;
-  TByteGrid& hills = gen.ScratchGrid;
+  TGeneratorGrid& hills = gen.ScratchGrid;
   hills.Reset(w + 1, h + 1, kReliefHillBase);
   MakeReliefBrush(gen, 0, 4, static_cast<uint8_t>(s));
   bool window[7][7];
@@ -100,7 +100,7 @@ void BuildHills(TMapGenerator& gen, int32_t s, TReliefProgress& progress) {
       hy += sy;
     }
   }
-  TByteGrid& relief = gen.ReliefGrid;
+  TGeneratorGrid& relief = gen.ReliefGrid;
   for (int32_t cx = 0; cx < w; ++cx) {
     progress.Step();
     for (int32_t cy = 0; cy < h; ++cy) {
@@ -125,7 +125,7 @@ namespace {
 // The rule when no change can alter a count (from, toBelow and toOtherwise all
 // differ from neighbour): counts taken before the pass equal counts taken in
 // place, so they come from column sums of three rolling columns.
-void CountedNeighbourRule(TByteGrid& r, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toBelow,
+void CountedNeighbourRule(TGeneratorGrid& r, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toBelow,
                           uint8_t toOtherwise, int32_t percent) {
   const int32_t columns = r.Columns, rows = r.Rows;
   // sums[c][y]: entries equal to neighbour among y - 1 .. y + 1 of column x - 1 + c.
@@ -162,7 +162,7 @@ void CountedNeighbourRule(TByteGrid& r, uint8_t from, uint8_t need, uint8_t neig
 
 void ReliefNeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toBelow,
                          uint8_t toOtherwise, int32_t percent) {
-  TByteGrid& r = gen.ReliefGrid;
+  TGeneratorGrid& r = gen.ReliefGrid;
   if (from != neighbour && toBelow != neighbour && toOtherwise != neighbour) {
     CountedNeighbourRule(r, from, need, neighbour, toBelow, toOtherwise, percent);
     return;
@@ -198,8 +198,8 @@ void StampRelief(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t 
                  uint8_t floor) {
   if (point.X < 0 || point.Y < 0) return;
   if (gen.BrushRadius != radius) MakeReliefBrush(gen, 0, radius, scale);
-  const TByteGrid& s = gen.SketchGrid;
-  TByteGrid& r = gen.ReliefGrid;
+  const TGeneratorGrid& s = gen.SketchGrid;
+  TGeneratorGrid& r = gen.ReliefGrid;
   const int32_t n = r.Columns - 1, m = r.Rows - 1, rad = radius;
   if (level < floor) level = floor;
   for (int32_t i = std::max(1, point.X - rad); i <= std::min(n - 1, point.X + rad); ++i)
@@ -211,8 +211,8 @@ void StampRelief(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t 
 
 void BuildRelief(TMapGenerator& gen, uint8_t scale, IProgress* progress) {
   const int32_t s = scale == 0 ? 1 : scale;
-  const TByteGrid& sketch = gen.SketchGrid;
-  TByteGrid& relief = gen.ReliefGrid;
+  const TGeneratorGrid& sketch = gen.SketchGrid;
+  TGeneratorGrid& relief = gen.ReliefGrid;
   relief.Reset(sketch.Columns, sketch.Rows, 0);
   if (gen.NoRelief && !gen.ReliefAtBeach) return;
 

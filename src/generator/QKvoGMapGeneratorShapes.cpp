@@ -20,7 +20,7 @@ int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 uint8_t ScaleOf(uint8_t scale) { return scale == 0 ? 1 : scale; }
 
 // Half height of the brush disk in each column offset -r .. r, read from the mask.
-std::vector<int32_t> BrushSpans(const TByteGrid& mask, int32_t r) {
+std::vector<int32_t> BrushSpans(const TGeneratorGrid& mask, int32_t r) {
   std::vector<int32_t> spans(static_cast<size_t>(2 * r + 1), 0);
   for (int32_t i = 0; i <= 2 * r; ++i) {
     int32_t h = 0;
@@ -36,7 +36,7 @@ void FlattenToWater(uint8_t* from, uint8_t* to) {
 }
 
 void StampBlock(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t s, bool water) {
-  TByteGrid& grid = gen.SketchGrid;
+  TGeneratorGrid& grid = gen.SketchGrid;
   int32_t x0 = (std::abs(point.X) / s) * s;
   int32_t y0 = std::abs(point.Y);
   int32_t size = (radius / s) * s;
@@ -247,7 +247,7 @@ void StampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bool bloc
     if (blockMode) StampBlock(gen, point, radius, s, water);
     return;
   }
-  TByteGrid& grid = gen.SketchGrid;
+  TGeneratorGrid& grid = gen.SketchGrid;
   if (grid.Columns == 0 || grid.Rows == 0) return;
   const int32_t r = radius;
   if (gen.BrushRadius != r) MakeBrush(gen, 0, radius);
@@ -302,7 +302,7 @@ class TBlockCover {
 
   // Scans the blocks that meet the box x0 .. x1, y0 .. y1 (inside the grid);
   // blocks outside it count as not full.
-  TBlockCover(const TByteGrid& grid, uint8_t value, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+  TBlockCover(const TGeneratorGrid& grid, uint8_t value, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
       : columns_(grid.Columns), rows_(grid.Rows), bw_((grid.Columns + kBlock - 1) / kBlock),
         bh_((grid.Rows + kBlock - 1) / kBlock), full_(static_cast<size_t>(bw_) * static_cast<size_t>(bh_), 0) {
     for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx)
@@ -358,7 +358,7 @@ void DrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent
   const uint8_t s = ScaleOf(scale);
   const uint16_t radius = brushRadius == 0 ? s : brushRadius;
   const std::vector<TGridPoint> points = BlobStampPoints(blob, sizePercent, s);
-  const TByteGrid& grid = gen.SketchGrid;
+  const TGeneratorGrid& grid = gen.SketchGrid;
   // The box of every stamp square that reaches the grid.
   int32_t x0 = grid.Columns, y0 = grid.Rows, x1 = -1, y1 = -1;
   size_t inGrid = 0;
@@ -402,7 +402,7 @@ void DrawBrushLine(TMapGenerator& gen, TGridPoint a, TGridPoint b, uint8_t radiu
 }
 
 void FillSquare(TMapGenerator& gen, TGridPoint corner, uint16_t size, bool water, uint8_t) {
-  TByteGrid& grid = gen.SketchGrid;
+  TGeneratorGrid& grid = gen.SketchGrid;
   const uint8_t from = water ? kSketchLand : kSketchWater;
   const uint8_t to = water ? kSketchWater : kSketchLand;
   for (int32_t i = std::max(0, corner.X); i <= std::min(grid.Columns - 1, corner.X + size); ++i)
@@ -417,7 +417,7 @@ void ReplaceClass(TMapGenerator& gen, uint8_t from, uint8_t to, uint8_t) {
 
 void NeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toOnOne,
                    uint8_t toOtherwise, uint8_t) {
-  TByteGrid& grid = gen.SketchGrid;
+  TGeneratorGrid& grid = gen.SketchGrid;
   for (int32_t x = 1; x < grid.Columns - 1; ++x)
     for (int32_t y = 1; y < grid.Rows - 1; ++y) {
       if (grid.At(x, y) != from) continue;

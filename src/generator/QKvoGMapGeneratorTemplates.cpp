@@ -133,7 +133,7 @@ void DrawSaveFile(TDrawing& d) {
 
 void DrawBackup(TDrawing& d) {
   TMapGenerator& gen = d.gen;
-  const TByteGrid& backup = gen.BackupGrid;
+  const TGeneratorGrid& backup = gen.BackupGrid;
   if (gen.BackupWidth < 1 || gen.BackupHeight < 1 || backup.Columns == 0 || backup.Rows == 0) return;
   const float fx = static_cast<float>(gen.BackupWidth) / static_cast<float>(d.n);
   const float fy = static_cast<float>(gen.BackupHeight) / static_cast<float>(d.m);
@@ -449,7 +449,7 @@ void DrawArchipelago(TDrawing& d) {
 void NonFlatBeachPass(TDrawing& d) {
   TMapGenerator& gen = d.gen;
   if (!gen.NonFlatBeach || d.s <= 8) return;
-  TByteGrid& g = gen.SketchGrid;
+  TGeneratorGrid& g = gen.SketchGrid;
   for (int32_t x = 1; x <= d.n - 1; ++x) {
     for (int32_t y = 1; y <= d.m - 1; ++y) {
       if (g.At(x, y) != kSketchWater) continue;

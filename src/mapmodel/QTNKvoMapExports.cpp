@@ -119,10 +119,14 @@ std::string SheetSize(const TKvoMap& gm, int perRow, uint8_t gap, int& width, in
            ")";
   const int64_t cell = kTileSize + gap;
   const int64_t rows = static_cast<int64_t>(UsableSprites(gm)) / perRow + 1;
-  if (cell * perRow > INT32_MAX / 2 || cell * rows > INT32_MAX / 2)
-    return "The sprite sheet would be too large";
-  width = static_cast<int>(cell * perRow);
-  height = static_cast<int>(cell * rows);
+  // The BMP layout stores the file size in 32 bits: no sheet is larger.
+  const uint64_t w = static_cast<uint64_t>(cell) * static_cast<uint64_t>(perRow);
+  const uint64_t h = static_cast<uint64_t>(cell) * static_cast<uint64_t>(rows);
+  if (w > INT32_MAX / 2 || h > INT32_MAX / 2 || kBmp8HeaderBytes + Bmp8RowBytes(w) * h > UINT32_MAX)
+    return "The sprite sheet of " + std::to_string(perRow) + " sprites per row would be " + std::to_string(w) +
+           " x " + std::to_string(h) + " pixels, more than a picture file can hold";
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return "";
 }
 

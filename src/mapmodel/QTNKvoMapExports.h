@@ -60,7 +60,8 @@ bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
 
 // All sprites in one sheet of perRow sprites a row, with gap zero pixels
 // right of every sprite and above every row: SpriteCount / perRow + 1 rows of
-// (64 + gap)-pixel cells. perRow must be at least 1; "" or the message.
+// (64 + gap)-pixel cells. perRow must be at least 1, and the sheet must fit
+// the BMP layout's 32-bit file size; "" or the message.
 std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, uint8_t gap);
 // The same sheet as a bitmap; nullptr when the map is not Loaded or perRow
 // is refused (*error receives the message when given).

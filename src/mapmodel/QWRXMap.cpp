@@ -1,5 +1,6 @@
 // WRX nodes, their records and the tile table.
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "mapmodel/QWRXMap.h"
@@ -158,14 +159,89 @@ void ReplaceCellValue(TWRXMap& node, int32_t from, int32_t to) {
   });
 }
 
+namespace {
+
+uint64_t HashBytes(const uint8_t* p, size_t n, uint64_t h) {
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    h = (h ^ (v * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+  }
+  for (size_t i = n & ~size_t(7); i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+// FindWRXTile over a table that only grows, answered through hash buckets.
+// A record compares pixels only with records that also have pixels, and
+// descriptions only with records that also have one; so records are bucketed
+// by their kind k (bit 0: pixels, bit 1: description) and, for every part set
+// m of k, by pass plus the hashes of the parts in m. A query of kind q looks
+// in bucket (k, k & q) for each k and takes the lowest index that matches.
+class TTileIndex {
+ public:
+  explicit TTileIndex(const TWRXMap& node) : node_(node) {
+    for (int32_t i = 0; i <= node.TileHigh; ++i) Add(i);
+  }
+  void Add(int32_t index) {
+    const TWRXTile& rec = node_.Tiles[index];
+    const THashes h = Hashes(rec);
+    const int k = Kind(rec);
+    for (int m = 0; m < 4; ++m)
+      if ((m & k) == m) buckets_[k][m][Key(rec.Pass, h, m)].push_back(index);
+  }
+  int32_t Find(const TWRXTile& rec) const {
+    const int q = Kind(rec);
+    if (q == 0) return -1;
+    const THashes h = Hashes(rec);
+    int32_t best = -1;
+    for (int k = 0; k < 4; ++k) {
+      const auto& bucket = buckets_[k][k & q];
+      auto it = bucket.find(Key(rec.Pass, h, k & q));
+      if (it == bucket.end()) continue;
+      for (int32_t i : it->second) {
+        if (best >= 0 && i >= best) break;
+        if (TilesMatch(node_.Tiles[i], rec)) { best = i; break; }
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct THashes {
+    uint64_t Pixels = 0, Description = 0;
+  };
+  static int Kind(const TWRXTile& rec) { return (rec.Tile64 ? 1 : 0) | (rec.Tile32 ? 2 : 0); }
+  static THashes Hashes(const TWRXTile& rec) {
+    THashes h;
+    if (rec.Tile64) h.Pixels = HashBytes(&rec.Tile64->Pixels[0][0], kTilePixels, 1);
+    if (rec.Tile32) h.Description = HashBytes(&rec.Tile32->Classes[0][0], sizeof(TTile32), 2);
+    return h;
+  }
+  static uint64_t Key(uint8_t pass, const THashes& h, int m) {
+    uint64_t key = pass + 1;
+    if (m & 1) key = (key ^ h.Pixels) * 0x9E3779B97F4A7C15ull;
+    if (m & 2) key = (key ^ h.Description) * 0xC2B2AE3D27D4EB4Full;
+    return key;
+  }
+  const TWRXMap& node_;
+  std::unordered_map<uint64_t, std::vector<int32_t>> buckets_[4][4];
+};
+
+}  // namespace
+
 void MergeWRXTiles(TWRXMap& node) {
   if (node.Children.empty()) return;
   for (auto& child : node.Children) MergeWRXTiles(*child);
+  TTileIndex index(node);
   for (auto& child : node.Children) {
     std::vector<int32_t> newIndex(static_cast<size_t>(child->TileHigh + 1));
     for (int32_t j = 0; j <= child->TileHigh; ++j) {
-      int32_t k = FindWRXTile(node, child->Tiles[j]);
-      if (k < 0) k = SetWRXTile(node, -1, std::move(child->Tiles[j]));
+      int32_t k = index.Find(child->Tiles[j]);
+      if (k < 0) {
+        k = SetWRXTile(node, -1, std::move(child->Tiles[j]));
+        index.Add(k);
+      }
       newIndex[j] = k;
     }
     std::unordered_set<const TCellRows*> seen;

@@ -31,9 +31,8 @@ struct TQuadPalette {
 struct TRGBPalette {
   uint8_t Entries[256][3]{};  // red, green, blue
 };
-// A byte grid indexed row first: Cells[y][x]. The generator has a grid type of
-// the same name (indexed [x][y]); this one lives in the inline namespace wrx,
-// so WRX code names it TByteGrid and code that sees both writes wrx::TByteGrid.
+// A byte grid indexed row first: Cells[y][x] (the generator's grids, indexed
+// [x][y], are TGeneratorGrid).
 inline namespace wrx {
 struct TByteGrid {
   std::vector<std::vector<uint8_t>> Cells;
@@ -225,9 +224,10 @@ std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::stri
 // The file image SaveWRXtoFile writes.
 std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
 
-// Replaces node's contents by the file dir + name. A missing file changes
-// nothing and returns "". A damaged file returns a message and leaves node
-// as it was.
+// Replaces node's contents by the file dir + name (a WRX file with or
+// without a game-map image, or a plain game map). Parent, Playable and
+// Compact keep their values. A missing or damaged file returns a message
+// and leaves node as it was.
 std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name);
 // The same from the file's bytes (dir + name is recorded as the source of
 // the attachments).

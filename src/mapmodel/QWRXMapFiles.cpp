@@ -170,6 +170,12 @@ std::string SafeAttachmentName(const std::string& stored) {
   return name;
 }
 
+// Limits of what one file may hold: maps are named by u8 indexes (255 means
+// "its own"), and no game map holds more than 65,536 tiles.
+constexpr size_t kMaxWrxMaps = 255;
+constexpr size_t kMaxWrxTiles = 65536;
+const char* const kTooManyMaps = "it holds more than 255 maps";
+
 class TWrxParser {
  public:
   TWrxParser(TWRXMap& tree, std::span<const uint8_t> bytes, const std::string& dir, const std::string& name)
@@ -318,6 +324,7 @@ class TWrxParser {
     const uint8_t cellsFrom = r.ReadU8(), minimapFrom = r.ReadU8(), tileset = r.ReadU8();
     if (r.Failed()) return "it is too short";
     const size_t own = index < tree_.Children.size() ? index : tree_.Children.size();
+    if (own >= kMaxWrxMaps) return kTooManyMaps;
     TWRXMapData& d = GetMapData(Child(own));
     d.Name = mapName;
     d.Description = description;
@@ -350,11 +357,17 @@ class TWrxParser {
     return !r.Failed() && r.Remaining() == static_cast<size_t>(w) * h * size;
   }
 
+  // The rows a grid of w x h is given: none when it has no columns (up to
+  // 65,535 empty rows would take memory that the block does not pay for).
+  static uint16_t RowsHeld(uint16_t w, uint16_t h) { return w == 0 ? 0 : h; }
+
   std::string ParseCells(TByteReader& r, size_t size) {
     uint16_t w, h;
     if (!ReadGridSize(r, size, w, h)) return "its length does not match its width and height";
+    if (cellMaps_ >= kMaxWrxMaps) return kTooManyMaps;
     TWRXMapData& d = GetMapData(Child(cellMaps_++));
-    SetCellsSize(d, w, h);
+    SetCellsSize(d, w, RowsHeld(w, h));
+    d.Height = h;
     d.CellsFrom = kOwnIndex;
     for (auto& row : *d.Cells)
       for (auto& v : row) v = size == 1 ? r.ReadU8() : size == 2 ? r.ReadU16() : r.ReadI32();
@@ -364,10 +377,12 @@ class TWrxParser {
   std::string ParseMinimap(TByteReader& r) {
     uint16_t w, h;
     if (!ReadGridSize(r, 1, w, h)) return "its length does not match its width and height";
+    if (cellMaps_ >= kMaxWrxMaps) return kTooManyMaps;
     TWRXMapData& d = GetMapData(Child(cellMaps_));
     d.Minimap = NewByteGrid();
     d.MinimapFrom = kOwnIndex;
-    SetGridSize(*d.Minimap, w, h);
+    SetGridSize(*d.Minimap, w, RowsHeld(w, h));
+    d.Minimap->Height = h;
     for (auto& row : d.Minimap->Cells) r.ReadBytes(row.data(), row.size());
     return "";
   }
@@ -391,6 +406,7 @@ class TWrxParser {
     if (r.Failed() || r.Remaining() != count * size) return "its length does not match its entry count";
     if (first < 0) first = tree_.TileHigh + 1;
     if (first > tree_.TileHigh + 1) return "it starts past the end of the tile table";
+    if (static_cast<size_t>(first) + count > kMaxWrxTiles) return "its tile table would hold more than 65,536 tiles";
     SetWRXTileHigh(tree_, first + static_cast<int32_t>(count) - 1);
     for (uint32_t i = 0; i < count; ++i) {
       TWRXTile& rec = tree_.Tiles[first + i];

@@ -1,5 +1,6 @@
 // Tileset records in memory and their serialised form: sprite, obstacle and
 // tileset records, the copies made through them and the equal-sprite count.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/CodePage1251.h"
@@ -25,6 +26,16 @@ bool ReadHighIndex(TByteReader& stream, size_t minBytes, int32_t& high) {
   return entries <= stream.Remaining() / minBytes;
 }
 
+// An obstacle's grid takes memory that its record does not pay for (up to
+// 255 x 255 cells for six bytes). The grids of one tileset record together
+// may take at most this many bytes for every byte the record has read so far,
+// its palette included.
+constexpr uint64_t kGridBytesPerRecordByte = 16;
+
+uint64_t GridBytes(const TSRCObtacle& obstacle) {
+  return uint64_t{obstacle.Width} * (obstacle.Height + sizeof(std::vector<uint8_t>));
+}
+
 bool ReadZeroTerminated(TByteReader& stream, std::string& text) {
   const uint8_t* begin = stream.Remaining() ? stream.Data() + stream.Position() : nullptr;
   const void* zero = begin ? std::memchr(begin, 0, stream.Remaining()) : nullptr;
@@ -37,10 +48,17 @@ bool ReadZeroTerminated(TByteReader& stream, std::string& text) {
   return stream.Skip(length + 1);
 }
 
+// Records are added as they are read: a record in memory is far larger than
+// its smallest form in the file, so a damaged count must not decide how much
+// is taken before the records are there.
+constexpr size_t kReserveRecords = 256;
+
 bool ReadSpriteList(TByteReader& stream, std::vector<TSRCBitmap>& list, int32_t& high, int32_t& counter) {
+  list.clear();
   if (!ReadHighIndex(stream, kMinSpriteRecord, high)) return false;
-  list.assign(static_cast<size_t>(high + 1), TSRCBitmap{});
-  for (TSRCBitmap& bmp : list) {
+  list.reserve(std::min<size_t>(static_cast<size_t>(high + 1), kReserveRecords));
+  for (int32_t i = 0; i <= high; ++i) {
+    TSRCBitmap& bmp = list.emplace_back();
     if (!ReadSRCBitmap(bmp, stream)) return false;
     bmp.Tile.Number = counter++;
   }
@@ -183,6 +201,7 @@ void CloneObstacle(const TSRCObtacle& src, TSRCObtacle& dst) {
 }
 
 bool ReadTileset(TTileset& ts, TByteReader& stream, uint8_t version) {
+  const size_t start = stream.Position();
   std::string name;
   if (!ReadZeroTerminated(stream, name)) return false;
   ts.Name = Cp1251ToUtf8(name);
@@ -195,9 +214,15 @@ bool ReadTileset(TTileset& ts, TByteReader& stream, uint8_t version) {
                        !ReadSpriteList(stream, ts.BandBList, ts.BandBHigh, counter)))
     return false;
   if (!ReadHighIndex(stream, kMinObstacleRecord, ts.ObstacleHigh)) return false;
-  ts.Obstacles.assign(static_cast<size_t>(ts.ObstacleHigh + 1), TSRCObtacle{});
-  for (TSRCObtacle& obstacle : ts.Obstacles)
+  ts.Obstacles.clear();
+  ts.Obstacles.reserve(std::min<size_t>(static_cast<size_t>(ts.ObstacleHigh + 1), kReserveRecords));
+  uint64_t gridBytes = 0;
+  for (int32_t i = 0; i <= ts.ObstacleHigh; ++i) {
+    TSRCObtacle& obstacle = ts.Obstacles.emplace_back();
     if (!ReadObstacle(stream, counter, obstacle)) return false;
+    gridBytes += GridBytes(obstacle);
+    if (gridBytes > kGridBytesPerRecordByte * (stream.Position() - start + kPaletteBytes)) return false;
+  }
   ReadPalette(stream, ts.Palette);
   return !stream.Failed();
 }

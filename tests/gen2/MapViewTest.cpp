@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gen2/QMapGen2Picture.h"
@@ -203,4 +204,56 @@ TEST(MapView, BmpReaderFindsEachPicturesOwnEnd) {
   auto wide = MakeBmp(4, 4, 24);
   PutU32(&wide[18], 0x7FFFFFFF);
   EXPECT_NE(ReadBmpPicture(wide, pic, &used), "");
+}
+
+namespace {
+
+// The literal rendering of one cell: destination pixel (i, j) of a dw x dh
+// block is the average of the source box it covers.
+uint32_t LiteralBoxAverage(const TMapPicture& src, int dw, int dh, int i, int j) {
+  const int sw = src.Width(), sh = src.Height();
+  const int x0 = static_cast<int>(int64_t(i) * sw / dw), x1 = std::max(x0 + 1, static_cast<int>(int64_t(i + 1) * sw / dw));
+  const int y0 = static_cast<int>(int64_t(j) * sh / dh), y1 = std::max(y0 + 1, static_cast<int>(int64_t(j + 1) * sh / dh));
+  uint32_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const uint32_t c = src.PixelRGB(x, y);
+      r += c >> 16, g += (c >> 8) & 0xFF, b += c & 0xFF;
+    }
+  return RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
+}
+
+}  // namespace
+
+// A 112 x 112 map whose every cell shows one 600 x 400 picture: each cell
+// used to average the whole picture again (minutes for one paint); the
+// result must stay the literal average, also where cell sizes alternate.
+TEST(MapView, APictureLargerThanATileIsStretchedOnceAndDrawnInEveryCell) {
+  TByteWriter tiles;
+  tiles.WriteU16(0), tiles.WriteI32(0);
+  auto picture = MakeBmp(600, 400, 24);
+  tiles.WriteU8(0), tiles.WriteI32(static_cast<int32_t>(picture.size())), tiles.WriteBytes(picture.data(), picture.size());
+  TByteWriter cells;
+  cells.WriteU16(112), cells.WriteU16(112);
+  for (int i = 0; i < 112 * 112; ++i) cells.WriteU8(0);
+  TByteWriter f;
+  f.WriteBytes("WRX\0\0", 5);
+  for (auto [type, body] : {std::pair{uint8_t{10}, &cells}, std::pair{uint8_t{41}, &tiles}})
+    f.WriteU8(type), f.WriteU32(static_cast<uint32_t>(body->Size())), f.WriteBytes(body->Bytes().data(), body->Size());
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
+  const TMapPicture& src = *MapFileTileBitmap(map, 0);
+  for (uint16_t scale : {uint16_t{50}, uint16_t{33}}) {
+    map.ViewScale = scale;
+    const TBitmapRGB* view = RenderMap2(map, nullptr);
+    ASSERT_TRUE(view);
+    const double p = static_cast<float>(64.0 * scale / 100.0);
+    auto edge = [p](int k) { return static_cast<int>(k * p); };
+    for (int cell : {0, 1, 2, 57, 111}) {
+      const int x0 = edge(cell), dw = edge(cell + 1) - x0, y0 = edge(111 - cell), dh = edge(112 - cell) - y0;
+      for (int j = 0; j < dh; j += 3)
+        for (int i = 0; i < dw; i += 2)
+          ASSERT_EQ(view->At(x0 + i, y0 + j), LiteralBoxAverage(src, dw, dh, i, j)) << scale << " % cell " << cell;
+    }
+  }
 }

@@ -112,17 +112,19 @@ TEST(MapWriters, RefuseMapsTheyCannotStoreAndKeepTheOldFile) {
     const char* Name;
     std::function<void(TMapGen2&)> Spoil;
     const TTileset* Tileset;
+    const char* Why;  // a part of the refusal that names this reason
   };
   const std::vector<TCase> cases = {
-      {"width 0", [](TMapGen2& g) { g.Width = 0; }, &ts},
-      {"height 513", [](TMapGen2& g) { g.Height = 513; }, &ts},
-      {"negative width", [](TMapGen2& g) { g.Width = -3; }, &ts},
-      {"short tile map", [](TMapGen2& g) { g.TileMap.resize(2); }, &ts},
-      {"short column", [](TMapGen2& g) { g.TileMap[1].resize(1); }, &ts},
-      {"negative cell", [](TMapGen2& g) { g.TileMap[0][0] = -1; }, &ts},
-      {"type outside the table", [](TMapGen2& g) { g.TileMap[0][0] = 7; }, &ts},
-      {"65535 is the highest index", [](TMapGen2& g) { g.TileMap[0][0] = 65535; }, &ts},
-      {"no tileset", [](TMapGen2&) {}, nullptr},
+      {"width 0", [](TMapGen2& g) { g.Width = 0; }, &ts, "0 x 5 is outside"},
+      {"height 513", [](TMapGen2& g) { g.Height = 513; }, &ts, "5 x 513 is outside"},
+      {"negative width", [](TMapGen2& g) { g.Width = -3; }, &ts, "-3 x 5 is outside"},
+      {"short tile map", [](TMapGen2& g) { g.TileMap.resize(2); }, &ts, "smaller than the map"},
+      {"short column", [](TMapGen2& g) { g.TileMap[1].resize(1); }, &ts, "smaller than the map"},
+      {"negative cell", [](TMapGen2& g) { g.TileMap[0][0] = -1; }, &ts, "has no tile type"},
+      {"type outside the table", [](TMapGen2& g) { g.TileMap[0][0] = 7; }, &ts, "the table lacks"},
+      // Refused for the 16-bit count fields before the table is even looked at.
+      {"65535 is the highest index", [](TMapGen2& g) { g.TileMap[0][0] = 65535; }, &ts, "at most 65535"},
+      {"no tileset", [](TMapGen2&) {}, nullptr, "No current tileset"},
   };
   for (const auto& c : cases) {
     TTempDir dir;
@@ -134,6 +136,7 @@ TEST(MapWriters, RefuseMapsTheyCannotStoreAndKeepTheOldFile) {
       std::string err = wrx ? SaveWRX2(gen, c.Tileset) : SaveWRL2(gen, c.Tileset);
       EXPECT_NE(err, "") << c.Name;
       EXPECT_NE(err.find("not written"), std::string::npos) << err;
+      EXPECT_NE(err.find(c.Why), std::string::npos) << err;
       EXPECT_EQ(ReadBytes(gen.FileName), (std::vector<uint8_t>{1, 2, 3})) << c.Name;
     }
   }

@@ -213,6 +213,48 @@ TEST_F(GenerateMapTest, StoppedRunWritesNothing) {
   EXPECT_EQ(progress.Captions.size(), 1u);
 }
 
+// What the window might change while the run processes messages.
+class TMeddlingProgress : public TRecordingProgress {
+ public:
+  TMeddlingProgress(TMapGen2& gen, TTilesetCollection& tilesets, TTileset* other)
+      : gen_(gen), tilesets_(tilesets), other_(other) {}
+  void ProcessMessages() override {
+    gen_.Width = 3;
+    gen_.Height = 500;
+    gen_.OutputFormat = 1;
+    gen_.ObstacleRing = 0;
+    gen_.CurrentTemplate = 1;
+    gen_.FileName = "elsewhere.wrl";
+    tilesets_.Current = other_;
+  }
+
+ private:
+  TMapGen2& gen_;
+  TTilesetCollection& tilesets_;
+  TTileset* other_;
+};
+
+TEST_F(GenerateMapTest, ARunKeepsTheSettingsAndTheTilesetItBeganWith) {
+  PTileset other = fixtures::UniformTileset({1, 1, 0, 0, 0});
+  for (auto& q : other->Palette) q = MakeRGBQuad(9, 9, 9);
+  tilesets.Items.push_back(other);
+  const TPalette firstPalette = tilesets.Current->Palette;
+  gen.CurrentTemplate = 2;
+  gen.ObstaclesOn = 1;
+  TMeddlingProgress progress(gen, tilesets, other.get());
+  ASSERT_EQ(Run(&progress), "");
+  EXPECT_EQ(gen.Width, 12);
+  EXPECT_EQ(gen.Height, 9);
+  EXPECT_EQ(gen.CurrentTemplate, 2);
+  EXPECT_EQ(progress.Count("Stage (4/4) "), 12 + 9);  // the ring stayed on
+  EXPECT_FALSE(FileExists("elsewhere.wrl"));
+  TWrxMapFile map;
+  ASSERT_EQ(LoadMapFile(map, dir.File("map.wrl")), "");
+  EXPECT_EQ(map.Width, 12);
+  EXPECT_EQ(map.Height, 9);
+  EXPECT_EQ(map.Palette, firstPalette);
+}
+
 TEST_F(GenerateMapTest, RefusalsWriteNothing) {
   TTilesetCollection empty;
   EXPECT_EQ(GenerateMap(gen, &empty, spriteGenerator, nullptr), "No current tileset: the map was not written");

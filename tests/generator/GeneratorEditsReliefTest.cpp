@@ -23,7 +23,7 @@ std::unique_ptr<TMapGenerator> Islands(int32_t seed = 31, uint16_t width = 112, 
   return gen;
 }
 
-size_t CountCode(const TByteGrid& g, uint8_t code) { return static_cast<size_t>(std::count(g.Cells.begin(), g.Cells.end(), code)); }
+size_t CountCode(const TGeneratorGrid& g, uint8_t code) { return static_cast<size_t>(std::count(g.Cells.begin(), g.Cells.end(), code)); }
 
 // ---- mirrors ----------------------------------------------------------------------
 
@@ -31,7 +31,7 @@ struct TSymmetry {
   bool leftRight, topBottom, diagonal, antiDiagonal;
 };
 
-void ExpectSymmetry(const TByteGrid& g, const TSymmetry& want, const char* mode) {
+void ExpectSymmetry(const TGeneratorGrid& g, const TSymmetry& want, const char* mode) {
   const int n = g.Columns - 1, m = g.Rows - 1;
   for (int x = 0; x <= n; ++x)
     for (int y = 0; y <= m; ++y) {
@@ -145,7 +145,7 @@ TEST(StrokeTest, PositiveStrokesAreMirroredNegativeOnesNot) {
   AddStrokeAtCell(*gen, 10, 30, 0, 20);   // before the mirror
   AddStrokeAtCell(*gen, 10, 70, 0, -20);  // after it
   DrawTemplate(*gen, 1, nullptr);
-  const TByteGrid& g = gen->SketchGrid;
+  const TGeneratorGrid& g = gen->SketchGrid;
   EXPECT_EQ(g.At(11, 31), kSketchLand);
   EXPECT_EQ(g.At(114 - 11, 31), kSketchLand);
   EXPECT_EQ(g.At(11, 71), kSketchLand);
@@ -223,7 +223,7 @@ TEST(CoarsenTest, BlocksTakeTheirFirstSubcell) {
     (block == 4 ? coarse->LowQuality : coarse->VeryLowQuality) = 1;
     DrawTemplate(*plain, 16, nullptr);
     DrawTemplate(*coarse, 16, nullptr);
-    const TByteGrid &p = plain->SketchGrid, &c = coarse->SketchGrid;
+    const TGeneratorGrid &p = plain->SketchGrid, &c = coarse->SketchGrid;
     const int n = 1824, whole = (n / block) * block;
     for (int x = 0; x <= n; ++x)
       for (int y = 0; y <= n; ++y) {
@@ -265,7 +265,7 @@ std::unique_ptr<TMapGenerator> ReliefFixture(bool noRelief, bool atBeach) {
   return gen;
 }
 
-bool TouchesWater(const TByteGrid& s, int x, int y) {
+bool TouchesWater(const TGeneratorGrid& s, int x, int y) {
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       if (s.Inside(x + i, y + j) && s.At(x + i, y + j) == kSketchWater) return true;
@@ -276,7 +276,7 @@ TEST(ReliefTest, BeachOnlyRingsAndPlateauWithoutSmoothing) {
   auto gen = ReliefFixture(true, true);
   SeedRunTimeRandom(3);
   BuildRelief(*gen, 2, nullptr);
-  const TByteGrid &s = gen->SketchGrid, &r = gen->ReliefGrid;
+  const TGeneratorGrid &s = gen->SketchGrid, &r = gen->ReliefGrid;
   EXPECT_EQ(r.At(20, 20), 1);
   for (int x = 0; x < s.Columns; ++x)
     for (int y = 0; y < s.Rows; ++y) {
@@ -300,7 +300,7 @@ TEST(ReliefTest, OffMeansNothingAndEverywhereMeansHills) {
   TFlagProgress progress;
   BuildRelief(*hills, 2, &progress);
   EXPECT_EQ(progress.Caption.rfind("Stage (1/4) ", 0), 0u);
-  const TByteGrid &s = hills->SketchGrid, &r = hills->ReliefGrid;
+  const TGeneratorGrid &s = hills->SketchGrid, &r = hills->ReliefGrid;
   std::set<int> heights;
   for (int x = 1; x < s.Columns - 1; ++x)
     for (int y = 1; y < s.Rows - 1; ++y) {
@@ -327,7 +327,7 @@ TEST(ReliefTest, EdgesAreCopiedAndHeightsInRangeForEveryOption) {
       gen->ReliefAtBeach = row.atBeach;
       AddReliefMarkAtCell(*gen, 50, 50, 90, 4);  // marks make the beach-only relief smooth too
       DrawTemplate(*gen, 2, nullptr);
-      const TByteGrid &r = gen->ReliefGrid, &s = gen->SketchGrid;
+      const TGeneratorGrid &r = gen->ReliefGrid, &s = gen->SketchGrid;
       const int n = r.Columns - 1, m = r.Rows - 1;
       for (int x = 0; x <= n; ++x) {
         ASSERT_EQ(r.At(x, 0), r.At(x, 1));

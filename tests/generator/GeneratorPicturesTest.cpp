@@ -88,7 +88,7 @@ void WriteSheet(const std::string& path, uint8_t s, int step, bool relief, bool 
       gen->BackupHeight = source->SketchGrid.Rows - 1;
     }
     DrawTemplate(*gen, s, nullptr);
-    const TByteGrid& g = relief ? gen->ReliefGrid : gen->SketchGrid;
+    const TGeneratorGrid& g = relief ? gen->ReliefGrid : gen->SketchGrid;
     const int ox = gap + (kind % 5) * (cell + gap), oy = gap + (kind / 5) * (cell + gap);
     for (int x = 0; x < cell; ++x)
       for (int y = 0; y < cell; ++y) {

@@ -193,7 +193,7 @@ TEST(BrushTest, StampAtTheEdgesWritesOnlyInsideTheSquareAndGrid) {
   } cases[] = {{0, 0, 5}, {3, 2, 8}, {114, 114, 6}, {110, 0, 10}, {0, 114, 3}, {57, 57, 200}, {120, 40, 10}};
   for (const Case& c : cases) {
     auto gen = MakeSketchGenerator(1);
-    TByteGrid before = gen->SketchGrid;
+    TGeneratorGrid before = gen->SketchGrid;
     StampBrush(*gen, MakePoint(c.x, c.y), static_cast<uint16_t>(c.r), false, 1, false);
     for (int x = 0; x <= 114; ++x)
       for (int y = 0; y <= 114; ++y) {
@@ -243,7 +243,7 @@ TEST(BrushTest, BlockModeStampsWholeCells) {
     EXPECT_EQ(changed, std::max(0, c.size - 2) * std::max(0, c.size - 2));
     // Without block mode a negative point does nothing.
     auto quiet = MakeSketchGenerator(static_cast<uint8_t>(c.s));
-    TByteGrid before = quiet->SketchGrid;
+    TGeneratorGrid before = quiet->SketchGrid;
     StampBrush(*quiet, MakePoint(c.x, c.y), static_cast<uint16_t>(c.r), false, static_cast<uint8_t>(c.s), false);
     EXPECT_EQ(quiet->SketchGrid, before);
   }
@@ -273,7 +273,7 @@ TEST(BrushTest, StampMatchesTheLiteralLoop) {
 TEST(BrushTest, BlobMatchesTheLiteralStamps) {
   SeedRunTimeRandom(99);
   auto fast = MakeSketchGenerator(8), literal = MakeSketchGenerator(8);
-  TByteGrid& g = fast->SketchGrid;
+  TGeneratorGrid& g = fast->SketchGrid;
   for (int x = 0; x < g.Columns; ++x)
     for (int y = 0; y < g.Rows; ++y)
       g.At(x, y) = static_cast<uint8_t>(x < 300 ? RunTimeRandom(7) : (y < 450 ? 0 : 1));
@@ -331,7 +331,7 @@ TEST(PrimitivesTest, NeighbourRuleLeavesTheOuterRingAndCounts) {
   for (auto& c : gen->SketchGrid.Cells) c = kSketchLand;
   SeedRunTimeRandom(5);
   NeighbourRule(*gen, kSketchLand, 1, kSketchLand, 7, 8, 1);
-  const TByteGrid& g = gen->SketchGrid;
+  const TGeneratorGrid& g = gen->SketchGrid;
   int sevens = 0;
   for (int x = 0; x <= 114; ++x)
     for (int y = 0; y <= 114; ++y) {

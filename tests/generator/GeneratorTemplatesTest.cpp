@@ -257,7 +257,7 @@ TEST(TemplateKindTest, SwampLevels) {
     gen->NonFlatBeach = 1;
     DrawTemplate(*gen, 1, nullptr);
     EXPECT_EQ(gen->NonFlatBeach, 0);  // the swamp clears it
-    const TByteGrid& g = gen->SketchGrid;
+    const TGeneratorGrid& g = gen->SketchGrid;
     for (int x = 0; x <= 113; ++x)
       for (int y = 0; y <= 113; ++y) {
         if (InCornerSquare(*gen, x, y, 10)) {
@@ -275,7 +275,7 @@ TEST(TemplateKindTest, SwampLevels) {
 
 TEST(TemplateKindTest, ChessLargeCellsGiveOneSquarePerQuadrantPair) {
   auto gen = Drawn(7, 1, [](TGeneratorSettings& s) { s.ChessCellSize = 100; });
-  const TByteGrid& g = gen->SketchGrid;
+  const TGeneratorGrid& g = gen->SketchGrid;
   // nx = ny = 0: pass 1 fills squares at (57, 57) and (-43, -43); pass 2 draws nothing.
   for (int x = 0; x <= 114; ++x)
     for (int y = 0; y <= 114; ++y) {
@@ -355,7 +355,7 @@ TEST(TemplateKindTest, BackupIsResampledWithLastRowAndColumn) {
   gen->BackupWidth = 10;
   gen->BackupHeight = 6;
   DrawTemplate(*gen, 2, nullptr);
-  const TByteGrid& g = gen->SketchGrid;
+  const TGeneratorGrid& g = gen->SketchGrid;
   const int n = 228, m = 228;
   for (int x = 0; x <= n; ++x) ASSERT_EQ(g.At(x, m), 50);
   for (int y = 0; y <= m; ++y) ASSERT_EQ(g.At(n, y), 50);
@@ -370,7 +370,7 @@ TEST(TemplateKindTest, BackupIsResampledWithLastRowAndColumn) {
 
 TEST(TemplateKindTest, PentagramPointsAndCircle) {
   auto gen = Drawn(1, 1, [](TGeneratorSettings& s) { s.PentagramLine = 1; });
-  const TByteGrid& g = gen->SketchGrid;
+  const TGeneratorGrid& g = gen->SketchGrid;
   for (int k = 0; k < 5; ++k) {
     float phi = static_cast<float>(k) * static_cast<float>(2 * M_PI) / 5.0f;
     int x = static_cast<int>(std::sin(phi) * 51.0) + 56, y = static_cast<int>(std::cos(phi) * 51.0) + 56;

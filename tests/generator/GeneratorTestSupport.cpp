@@ -20,7 +20,7 @@ std::unique_ptr<TMapGenerator> MakeSketchGenerator(uint8_t s, int32_t seed) {
 
 void LiteralStampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bool blockMode, uint8_t scale,
                        bool water) {
-  TByteGrid& grid = gen.SketchGrid;
+  TGeneratorGrid& grid = gen.SketchGrid;
   const int32_t n = grid.Columns - 1, m = grid.Rows - 1;
   const int32_t r = radius;
   const int32_t s = scale == 0 ? 1 : scale;
@@ -43,7 +43,7 @@ void LiteralStampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bo
   }
 }
 
-uint64_t GridHash(const TByteGrid& grid) {
+uint64_t GridHash(const TGeneratorGrid& grid) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
   for (int shift = 0; shift < 32; shift += 8) {
@@ -81,7 +81,7 @@ void WriteSaveGame(const std::string& path, uint8_t (*cellByte)(int x, int y), s
 
 void LiteralReliefNeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toBelow,
                                 uint8_t toOtherwise, int32_t percent) {
-  TByteGrid& r = gen.ReliefGrid;
+  TGeneratorGrid& r = gen.ReliefGrid;
   for (int32_t x = 0; x < r.Columns; ++x)
     for (int32_t y = 0; y < r.Rows; ++y) {
       if (r.At(x, y) != from) continue;

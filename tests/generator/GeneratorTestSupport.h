@@ -15,7 +15,7 @@ void LiteralStampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bo
                        bool water);
 
 // FNV-1a of a grid's bytes and size.
-uint64_t GridHash(const TByteGrid& grid);
+uint64_t GridHash(const TGeneratorGrid& grid);
 
 // A generator with the default settings, seed fixed at seed, shapes prepared,
 // relief off (NoRelief on, ReliefAtBeach off) unless relief is set.

@@ -18,7 +18,7 @@ namespace {
 void PaintSketch(TMapGenerator& gen, uint32_t seed) {
   const uint8_t codes[] = {kSketchLand, kSketchWater, kSketchShore, kSketchShallow, kSketchBeachMark,
                            kSketchLandByShore};
-  TByteGrid& g = gen.SketchGrid;
+  TGeneratorGrid& g = gen.SketchGrid;
   uint32_t state = seed;
   for (int32_t x = 0; x < g.Columns; ++x)
     for (int32_t y = 0; y < g.Rows; ++y) {
@@ -272,24 +272,26 @@ TEST(SettingsSnapshot, FieldsStandAtTheirOffsets) {
   TMapGenerator& g = *gen;
   g.Seed = -5;
   g.TemplateKind = 14;
-  g.StripeCountMax = 100; g.StripeLengthMax = 200; g.StripeLength = 14; g.StripeWidthMax = 40;
+  g.StripeCountMax = 100; g.StripeLengthMax = 200; g.StripeLength = 16; g.StripeWidthMax = 40;
   g.Width = 112; g.Height = 111;
   g.CrossSize = 50; g.IsLakesIslandCountMax = 101; g.IsLakesLakeCountMax = 102; g.IslandCountMax = 103;
-  g.BallCountMax = 200; g.StripeCount = 20; g.PentagramLineWidth = 48;
-  g.WheelCentreSize = 10; g.WheelStartCount = 3; g.WheelStartSize = 35; g.WheelConnectorSize = 4;
+  g.BallCountMax = 205; g.StripeCount = 22; g.PentagramLineWidth = 48;
+  g.WheelCentreSize = 10; g.WheelStartCount = 7; g.WheelStartSize = 35; g.WheelConnectorSize = 4;
   g.WheelRotation = 1.5f;
   g.CrossWidth = 17; g.CrossCornerSize = 25;
   g.SpiralWidth = 32; g.SpiralStep = 240; g.SpiralStartAngle = 90; g.SpiralCornerSize = 11;
-  g.SwampWaterLevel = 5; g.SwampStartSize = 12; g.ChessCellSize = 30;
-  g.IsLakesIslandSize = 31; g.IsLakesIslandCount = 9; g.IsLakesLakeSize = 15; g.IsLakesLakeCount = 6;
+  g.SwampWaterLevel = 5; g.SwampStartSize = 12; g.ChessCellSize = 36;
+  g.IsLakesIslandSize = 31; g.IsLakesIslandCount = 19; g.IsLakesLakeSize = 15; g.IsLakesLakeCount = 6;
   g.LakeSize = 0x12345; g.LakeRoundness = 0.25f;
-  g.IslandSize = 33; g.IslandCount = 8; g.BallRadius = 77; g.BallSize = 240;
-  g.BallCount = 10; g.StripeWidth = 9;
-  g.ArchipelagoSize = 30; g.ArchipelagoStartCount = 3; g.ArchipelagoStartSize = 20; g.ArchipelagoWater = 10;
+  g.IslandSize = 33; g.IslandCount = 8; g.BallRadius = 77; g.BallSize = 244;
+  g.BallCount = 13; g.StripeWidth = 9;
+  g.ArchipelagoSize = 30; g.ArchipelagoStartCount = 3; g.ArchipelagoStartSize = 20; g.ArchipelagoWater = 27;
   g.ArchipelagoSideCount = 2; g.ArchipelagoSideSize = 21;
   g.ArchipelagoRotation = 0.5f; g.ArchipelagoSideRotation = -2.0f;
   g.NonFlatBeach = 1;
 
+  // Every field holds a value of its own (only the two copies of
+  // StripeWidthMax agree), so a field written in another's place shows.
   std::vector<uint8_t> b = SettingsSnapshotBytes(g);
   ASSERT_EQ(b.size(), kSettingsSnapshotBytes);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 39), std::string(kSettingsSnapshotHeader) + "\r\n");
@@ -300,15 +302,15 @@ TEST(SettingsSnapshot, FieldsStandAtTheirOffsets) {
   };
   const TField fields[] = {
       {39, 1, 1},     {40, 4, uint32_t(-5)}, {44, 1, 14},    {45, 4, 100},   {49, 4, 200},
-      {53, 4, 14},    {57, 4, 40},           {61, 2, 112},   {63, 2, 111},   {65, 4, 50},
-      {69, 4, 101},   {73, 4, 102},          {77, 4, 103},   {81, 4, 200},   {85, 4, 20},
-      {89, 4, 48},    {93, 2, 10},           {95, 2, 3},     {97, 2, 35},    {99, 2, 4},
+      {53, 4, 16},    {57, 4, 40},           {61, 2, 112},   {63, 2, 111},   {65, 4, 50},
+      {69, 4, 101},   {73, 4, 102},          {77, 4, 103},   {81, 4, 205},   {85, 4, 22},
+      {89, 4, 48},    {93, 2, 10},           {95, 2, 7},     {97, 2, 35},    {99, 2, 4},
       {101, 4, f32(1.5f)}, {105, 2, 17},     {107, 2, 25},   {109, 4, 32},   {113, 4, 240},
-      {117, 4, 90},   {121, 4, 11},          {125, 4, 5},    {129, 4, 12},   {133, 4, 30},
-      {137, 2, 31},   {139, 4, 9},           {143, 2, 15},   {145, 4, 6},    {149, 2, 0x2345},
-      {151, 4, f32(0.25f)}, {155, 2, 33},    {157, 4, 8},    {161, 4, 77},   {165, 2, 240},
-      {167, 4, 10},   {171, 4, 40},          {175, 4, 9},    {179, 4, 30},   {183, 4, 3},
-      {187, 4, 20},   {191, 4, 10},          {195, 4, 2},    {199, 4, 21},   {203, 4, f32(0.5f)},
+      {117, 4, 90},   {121, 4, 11},          {125, 4, 5},    {129, 4, 12},   {133, 4, 36},
+      {137, 2, 31},   {139, 4, 19},           {143, 2, 15},   {145, 4, 6},    {149, 2, 0x2345},
+      {151, 4, f32(0.25f)}, {155, 2, 33},    {157, 4, 8},    {161, 4, 77},   {165, 2, 244},
+      {167, 4, 13},   {171, 4, 40},          {175, 4, 9},    {179, 4, 30},   {183, 4, 3},
+      {187, 4, 20},   {191, 4, 27},          {195, 4, 2},    {199, 4, 21},   {203, 4, f32(0.5f)},
       {207, 4, f32(-2.0f)}, {211, 1, 1},
   };
   for (const TField& f : fields) {

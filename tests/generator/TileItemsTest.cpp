@@ -34,7 +34,7 @@ int32_t LiteralFindItem(const TMapGenerator& gen, const TTileKey& key) {
   return -1;
 }
 
-std::set<uint8_t> CodesIn(const TByteGrid& g) { return std::set<uint8_t>(g.Cells.begin(), g.Cells.end()); }
+std::set<uint8_t> CodesIn(const TGeneratorGrid& g) { return std::set<uint8_t>(g.Cells.begin(), g.Cells.end()); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ TEST(BorderCells, RepeatFirstRowsAndColumns) {
   auto gen = MakeFineSketch(6, 5, 4);
   BuildCoastBands(*gen);
   CopyBorderCells(*gen);
-  const TByteGrid& S = gen->SketchGrid;
+  const TGeneratorGrid& S = gen->SketchGrid;
   const int32_t W = gen->Width, H = gen->Height;
   for (int32_t x = 0; x <= W * 16 + 2; ++x)
     for (int32_t y = 0; y < 16; ++y) {
@@ -152,7 +152,7 @@ TEST(CoarseMap, LandCellInOpenWaterKeepsCornerTriangles) {
   for (bool veryLow : {false, true}) {
     auto gen = MakeFineSketch(3, 3, 1, false);
     gen->VeryLowQuality = veryLow;
-    TByteGrid coarse;
+    TGeneratorGrid coarse;
     coarse.Reset(5, 5, kSketchWater);
     coarse.At(2, 2) = kSketchLand;
     coarse.At(1, 1) = kSketchShore;  // any other code keeps the fine drawing

@@ -149,6 +149,21 @@ TEST(MapPictures, SheetRefusesZeroPerRowAndUnloadedMaps) {
   EXPECT_NE(ExportSprites(gm, "spritesPNG", 0, dir.File("s.png")), "");
   EXPECT_NE(ExportSprites(gm, "spritesBMP1", 0, dir.File("s.bmp")), "");
   EXPECT_TRUE(ListFiles(dir.Path(), "*").empty());
+
+  // A typed count so large that the sheet would pass the BMP's 32-bit sizes
+  // (64e7 x 64 pixels here) is refused before anything is allocated.
+  for (int perRow : {10'000'000, INT32_MAX}) {
+    SCOPED_TRACE(perRow);
+    EXPECT_NE(SpriteSheetBMP(gm, perRow, out, 1).find("more than a picture file can hold"), std::string::npos);
+    EXPECT_FALSE(SpriteSheetBitmap(gm, perRow, 0, &error));
+    EXPECT_NE(error, "");
+    EXPECT_NE(ExportSprites(gm, "spritesBMP", perRow, dir.File("big.bmp")), "");
+    EXPECT_NE(ExportSprites(gm, "spritesPNG1", perRow, dir.File("big.png")), "");
+  }
+  EXPECT_TRUE(ListFiles(dir.Path(), "*").empty());
+  // A narrow sheet, one sprite a row, is still written.
+  EXPECT_EQ(SpriteSheetBMP(gm, 1, out, 1), "");
+  EXPECT_EQ(out.Size(), 1078u + 68u * 65 * 11);
   gm.Loaded = 0;
   EXPECT_FALSE(SpriteSheetBitmap(gm, 5, 0));
 }

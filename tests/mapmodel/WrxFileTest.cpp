@@ -30,6 +30,21 @@ std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
 }
 
 const std::vector<uint8_t> kHeader = {'W', 'R', 'X', 0, 0};
+
+std::vector<uint8_t> Repeat(const std::vector<uint8_t>& part, int times) {
+  std::vector<uint8_t> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// The body of a pass block that appends count tiles (count 1 .. 65,536).
+std::vector<uint8_t> PassRun(uint32_t count) {
+  TByteWriter w;
+  w.WriteU16(static_cast<uint16_t>(count - 1));
+  w.WriteI32(-1);
+  for (uint32_t i = 0; i < count; ++i) w.WriteU8(0);
+  return w.Take();
+}
 const std::vector<uint8_t> kEnd = {1, 0, 0, 0, 0};
 
 std::vector<uint8_t> AttachmentBody(const std::string& text, const std::string& name, const std::string& contents) {
@@ -117,6 +132,21 @@ TEST_F(WrxFile, DescriptionBlocksAddMapsAndShareData) {
   ASSERT_EQ(root->Children.size(), 2u);
   EXPECT_EQ(root->Children[1]->MapData->Name, "b2");
   EXPECT_EQ(root->Children[1]->MapData->CellsFrom, kOwnIndex);
+
+  // Two maps as blocks; the second takes the first one's cells and minimap.
+  const std::vector<uint8_t> cells = Block(kWrxCells8, {2, 0, 1, 0, 7, 8});
+  WriteBytes(dir.File("shared.wrx"),
+             Join({kHeader, Block(kWrxMinimap, {2, 0, 1, 0, 5, 6}), cells, cells,
+                   Block(kWrxDescription, DescriptionBody(1, "second", "", 0, 0, 1)), kEnd}));
+  ASSERT_EQ(LoadWRX(*root, dir.Path(), "shared.wrx"), "");
+  ASSERT_EQ(root->Children.size(), 2u);
+  const TWRXMapData& first = *root->Children[0]->MapData;
+  const TWRXMapData& second = *root->Children[1]->MapData;
+  EXPECT_EQ(*first.Cells, (TCellRows{{7, 8}}));
+  EXPECT_EQ(second.Cells, first.Cells);
+  EXPECT_EQ(second.CellsFrom, 0);
+  EXPECT_EQ(second.Minimap, first.Minimap);
+  EXPECT_EQ(second.MinimapFrom, 0);
 }
 
 TEST_F(WrxFile, PlainGameMapReadsAsOneChildAndTheRootTable) {
@@ -168,6 +198,17 @@ TEST_F(WrxFile, PlayableRoundTripKeepsMapTextsAndAttachments) {
   back->GameMap.reset();
   ASSERT_EQ(SaveWRXtoFile(*back, dir.Path(), "again", &messages), "");
   EXPECT_EQ(ReadBytes(dir.File("again.wrl")), file);
+}
+
+TEST_F(WrxFile, CompactPlayableFileReadsItsImage) {
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 30);
+  root->Tiles[29] = CopyOf(root->Tiles[3]);  // merged away by the simplification
+  root->Playable = root->Compact = 1;
+  ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "compact", &messages), "");
+  PWRXMap back = NewWRXMap();
+  ASSERT_EQ(LoadWRX(*back, dir.Path(), "compact.wrl"), "");
+  EXPECT_EQ(back->TileHigh, root->GameMap->SpriteCount - 1);  // the image's tiles, not the compact blocks'
+  ExpectSameGameMap(*root, *back);
 }
 
 TEST_F(WrxFile, NonPlayableFileOpensAgainWithItsMap) {
@@ -251,6 +292,8 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
       {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
       {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
       {"image cut short", {'W', 'R', 'X', 1, 0, 112, 0, 112, 0, 1, 2, 3}},
+      {"more than 255 maps", Join({kHeader, Repeat(Block(kWrxCells8, {0, 0, 0, 0}), 256), kEnd})},
+      {"more than 65,536 tiles", Join({kHeader, Repeat(Block(kWrxPass, PassRun(65536)), 2), kEnd})},
   };
   for (const auto& c : cases) {
     PWRXMap root = MakeTree(4, 4, 2);
@@ -265,6 +308,32 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
   PWRXMap root = MakeTree(4, 4, 2);
   EXPECT_NE(LoadWRX(*root, dir.Path(), "missing.wrx"), "");
   EXPECT_EQ(root->Children.size(), 1u);
+}
+
+TEST_F(WrxFile, GridsOfWidthZeroKeepTheirHeightButHoldNoRows) {
+  // Each of these blocks once made 65,535 empty rows from four bytes: a
+  // file of them exhausted memory.
+  const std::vector<uint8_t> pair = Join({Block(kWrxMinimap, {0, 0, 0xFF, 0xFF}), Block(kWrxCells8, {0, 0, 0xFF, 0xFF})});
+  std::vector<uint8_t> bytes = kHeader;
+  for (int i = 0; i < 200; ++i) bytes.insert(bytes.end(), pair.begin(), pair.end());
+  bytes.insert(bytes.end(), kEnd.begin(), kEnd.end());
+  PWRXMap root = NewWRXMap();
+  ASSERT_EQ(LoadWRXFromBytes(*root, bytes, dir.Path(), "rows.wrx"), "");
+  ASSERT_EQ(root->Children.size(), 200u);
+  const TWRXMapData& d = *root->Children[199]->MapData;
+  EXPECT_EQ(d.Width, 0);
+  EXPECT_EQ(d.Height, 65535);
+  EXPECT_TRUE(d.Cells->empty());
+  EXPECT_EQ(root->Children[0]->MapData->Minimap->Height, 65535);
+  EXPECT_TRUE(root->Children[0]->MapData->Minimap->Cells.empty());
+  // What was read writes and reads back the same way.
+  root->Playable = 0;
+  std::vector<uint8_t> image;
+  ASSERT_EQ(MakeWRXImage(*root, image), "");
+  PWRXMap again = NewWRXMap();
+  ASSERT_EQ(LoadWRXFromBytes(*again, image, dir.Path(), "again.wrx"), "");
+  EXPECT_EQ(again->Children.size(), 200u);
+  EXPECT_EQ(again->Children[199]->MapData->Height, 65535);
 }
 
 TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {

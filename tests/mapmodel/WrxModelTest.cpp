@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "WrxFixtures.h"
 
 using namespace wrxfix;
@@ -68,6 +70,83 @@ TEST(WrxModel, MergePoolsChildTilesAndRenumbersCells) {
   EXPECT_EQ(a.TileHigh, -1);
   EXPECT_EQ(b.TileHigh, -1);
   EXPECT_EQ(GetWRXTile(b, 2, 0), &root->Tiles[2]);
+}
+
+// The merge written with the linear FindWRXTile, as the reference.
+void LiteralMerge(TWRXMap& node) {
+  if (node.Children.empty()) return;
+  for (auto& child : node.Children) LiteralMerge(*child);
+  for (auto& child : node.Children) {
+    std::vector<int32_t> to(child->TileHigh + 1);
+    for (int32_t j = 0; j <= child->TileHigh; ++j) {
+      to[j] = FindWRXTile(node, child->Tiles[j]);
+      if (to[j] < 0) to[j] = SetWRXTile(node, -1, std::move(child->Tiles[j]));
+    }
+    std::vector<TWRXMap*> todo = {child.get()};
+    while (!todo.empty()) {
+      TWRXMap* n = todo.back();
+      todo.pop_back();
+      if (n->MapData && n->MapData->Cells)
+        for (auto& row : *n->MapData->Cells)
+          for (auto& v : row)
+            if (v >= 0 && v < static_cast<int32_t>(to.size())) v = to[v];
+      for (auto& c : n->Children) todo.push_back(c.get());
+    }
+    child->Tiles.clear();
+    child->TileHigh = -1;
+  }
+}
+
+// Records of every kind drawn from a small pool, so that equal and partly
+// equal records abound.
+TWRXTile PoolTile(std::mt19937& rng) {
+  TWRXTile rec;
+  const int kind = static_cast<int>(rng() % 4);
+  if (kind & 1) rec = Tile64Of(1 + rng() % 3, 0);
+  if (kind & 2) {
+    rec.Tile32 = NewTile32();
+    std::memset(rec.Tile32->Classes, static_cast<int>(rng() % 3), sizeof rec.Tile32->Classes);
+    rec.Tile32->Extra = static_cast<uint8_t>(rng() % 5 == 0);
+  }
+  rec.Pass = static_cast<uint8_t>(rng() % 2);
+  return rec;
+}
+
+PWRXMap PoolTree(uint32_t seed) {
+  std::mt19937 rng(seed);
+  PWRXMap root = NewWRXMap();
+  for (int i = 0; i < static_cast<int>(rng() % 4); ++i) SetWRXTile(*root, -1, PoolTile(rng));
+  std::vector<TWRXMap*> maps;
+  for (int c = 0; c < 3; ++c) maps.push_back(&AddChildMap(*root));
+  maps.push_back(&AddChildMap(*maps[0]));  // a grandchild
+  for (TWRXMap* m : maps) {
+    const int tiles = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < tiles; ++i) SetWRXTile(*m, -1, PoolTile(rng));
+    SetCellsSize(GetMapData(*m), 5, 4);
+    for (auto& row : *m->MapData->Cells)
+      for (auto& v : row) v = static_cast<int32_t>(rng() % (tiles + 2)) - 1;
+  }
+  return root;
+}
+
+bool SameRecord(const TWRXTile& a, const TWRXTile& b) {
+  if (static_cast<bool>(a.Tile64) != static_cast<bool>(b.Tile64) ||
+      static_cast<bool>(a.Tile32) != static_cast<bool>(b.Tile32) || a.Pass != b.Pass)
+    return false;
+  if (a.Tile64 && std::memcmp(a.Tile64.get(), b.Tile64.get(), sizeof(TTile64)) != 0) return false;
+  return !a.Tile32 || std::memcmp(a.Tile32.get(), b.Tile32.get(), sizeof(TTile32)) == 0;
+}
+
+TEST(WrxModel, MergeMatchesTheLinearSearchOnMixedRecords) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    PWRXMap want = PoolTree(seed), got = PoolTree(seed);
+    LiteralMerge(*want);
+    MergeWRXTiles(*got);
+    ASSERT_EQ(want->TileHigh, got->TileHigh) << seed;
+    for (int32_t i = 0; i <= want->TileHigh; ++i) ASSERT_TRUE(SameRecord(want->Tiles[i], got->Tiles[i])) << seed;
+    for (size_t c = 0; c < 3; ++c) ASSERT_EQ(*want->Children[c]->MapData->Cells, *got->Children[c]->MapData->Cells);
+    ASSERT_EQ(*want->Children[0]->Children[0]->MapData->Cells, *got->Children[0]->Children[0]->MapData->Cells);
+  }
 }
 
 TEST(WrxModel, ClearLetsGoOfTheGameMapAndKeepsTheOutputFlags) {

@@ -321,3 +321,28 @@ TEST(TilesetRecord, DamagedRecordsFailTheRead) {
   TTileset ts;
   EXPECT_FALSE(ReadRecord(name, ts));
 }
+
+TEST(TilesetRecord, ObstacleGridsAreBoundedByTheBytesOfTheirRecord) {
+  // Six bytes of obstacle record may declare a 255 x 255 grid: a 60 kB file
+  // of such records once took more than 2 GB.
+  auto record = [](size_t obstacles, uint16_t side, bool withRawSprite) {
+    TTileset ts;
+    if (withRawSprite) ts.LandList.push_back(MakeRawSprite(3, kClassLand, false));
+    ts.Obstacles.assign(obstacles, MakeObstacle(side, side, {}, 1));
+    return TilesetRecordBytes(ts);
+  };
+  const struct {
+    size_t Obstacles;
+    uint16_t Side;
+    bool WithRawSprite, Read;
+  } cases[] = {
+      {1, 4, false, true}, {200, 4, false, true}, {1, 255, true, true}, {1, 255, false, false}, {2000, 255, true, false},
+  };
+  for (const auto& c : cases) {
+    TTileset ts;
+    EXPECT_EQ(ReadRecord(record(c.Obstacles, c.Side, c.WithRawSprite), ts), c.Read) << c.Obstacles << " x " << c.Side;
+    if (c.Read) {
+      EXPECT_EQ(ts.Obstacles.back().Grid.size(), c.Side);
+    }
+  }
+}

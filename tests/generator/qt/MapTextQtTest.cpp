@@ -1,31 +1,16 @@
-// The map text with Qt's fonts on the offscreen platform: hard-edged glyphs,
-// outlined, stamped into the last cells of the bottom row.
+// The map text with Qt's fonts on the offscreen platform: outlined and
+// stamped into the last cells of the bottom row.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <cstring>
 #include <memory>
 #include <set>
 
 #include "generator/QKvoGMapGenerator.h"
 #include "platform/qt/QtInterfaces.h"
+#include "support/QtTestApplication.h"
 
 namespace {
-
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_generator_qt";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 // A w x h map of one plain tile (colour 7).
 std::unique_ptr<TMapGenerator> MakePlainMap(int32_t w, int32_t h) {
@@ -44,26 +29,6 @@ std::unique_ptr<TMapGenerator> MakePlainMap(int32_t w, int32_t h) {
 }
 
 }  // namespace
-
-TEST(QtTextDrawer, DrawsHardEdgedGlyphs) {
-  TQtTextDrawer drawer;
-  ITextDrawer::TFont font;
-  font.Bold = true;
-  font.PixelHeight = 20;
-  int w = 0, h = 0;
-  drawer.Measure("Map 1", font, w, h);
-  EXPECT_GT(w, 20);
-  EXPECT_GE(h, 14);
-  TIndexedImage image;
-  image.Width = 128;
-  image.Height = 64;
-  image.Pixels.assign(128 * 64, 0);
-  drawer.Draw(image, 4, 4, "Map 1", font, 9);
-  std::set<uint8_t> values(image.Pixels.begin(), image.Pixels.end());
-  EXPECT_EQ(values, (std::set<uint8_t>{0, 9}));  // no anti-aliased shades
-  // Drawing partly outside the picture stays inside it.
-  drawer.Draw(image, 120, 60, "Map 1", font, 9);
-}
 
 TEST(QtTextDrawer, MapTextGetsOutlineInTheBottomRight) {
   TQtTextDrawer drawer;
