@@ -283,6 +283,18 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
 }
 
+TEST_F(DorwickWindow, AScaleChangeWithoutAMapChangesNothing) {
+  auto form = MakeForm();
+  form->Tabs->setCurrentIndex(1);
+  const QSize box = form->MapViewBox->size();
+  form->ScaleScroll->setValue(80);
+  QApplication::processEvents();
+  EXPECT_EQ(form->ViewedMapFile, nullptr);
+  EXPECT_EQ(form->MapViewBox->size(), box);
+  EXPECT_EQ(form->ScaleLabel->text(), QString::fromUtf8("Масштаб"));
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
 TEST_F(DorwickWindow, AScaleChangeDuringARenderingRendersAgainAfterwards) {
   auto form = MakeForm();
   SaveWrxMap(*form);
