@@ -239,7 +239,7 @@ int32_t AddTileItem(TMapGenerator& gen, const TSpriteTile& tile) {
   std::memset(item.Key.Codes, kTileItemCode, sizeof item.Key.Codes);
   std::memset(item.Key.Relief, 0, sizeof item.Key.Relief);
   item.Key.Sum = 256 * kTileItemCode;
-  std::memset(item.Context, kTileItemCode, sizeof item.Context);
+  std::memset(item.Context, 0, sizeof item.Context);  // a tile item has no context
   item.Tile = tile;
   item.ClassMask = tile;
   item.Kind = tile.Pass;

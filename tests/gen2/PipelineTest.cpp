@@ -282,6 +282,32 @@ TEST_F(GenerateMapTest, OneCellMapGetsOneKey) {
   EXPECT_EQ(map.Height, 1);
 }
 
+// On a 1 x 1 land map the ring tries the single cell four times (each try
+// skipped with chance 1/5): over 20 seeds the cell always takes the obstacle,
+// which a single try would miss about one seed in five.
+TEST_F(GenerateMapTest, OneCellMapRingTriesItsCellFourTimes) {
+  TSRCObtacle one = TwoCellObstacle();
+  one.Width = 1;
+  one.Grid = {{kPassBlocked}};
+  one.High = 0;
+  one.Tiles.resize(1);
+  one.Cells.resize(1);
+  tilesets.Items[0]->Obstacles = {one};
+  gen.Width = gen.Height = 1;
+  gen.CurrentTemplate = kNoneTemplate;
+  gen.Invert = 1;  // all land
+  gen.ObstaclesOn = 1;
+  gen.ObstacleRing = 1;
+  gen.ObstacleScatter = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SeedRunTimeRandom(seed);
+    TRecordingProgress progress;
+    ASSERT_EQ(Run(&progress), "");
+    EXPECT_EQ(progress.Count("Stage (4/4) "), 2);  // W + H steps
+    EXPECT_EQ(gen.Items[gen.TileMap[0][0]].SourceTile, kObstacleNumberA) << "seed " << seed;
+  }
+}
+
 TEST_F(GenerateMapTest, EveryTemplateWritesMapsThatLoadBack) {
   for (int tpl = 0; tpl < 4; ++tpl) {
     for (uint8_t format : {0, 1}) {

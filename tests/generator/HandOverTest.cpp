@@ -68,6 +68,34 @@ TEST(HandOver, KvoMapOfOneWaterItem) {
   EXPECT_TRUE(gm.Loaded);
 }
 
+// A generated item's description is its context; a tile item (the map text)
+// has no context, so its description is all land (0).
+TEST(HandOver, MapTextTilesCarryAnAllLandDescription) {
+  auto gen = NewMapGenerator();
+  gen->Width = gen->Height = kMapSize;
+  gen->TileGrid.assign(kMapCells, 0);
+  gen->MinimapGrid.assign(kMapCells, 0);
+  uint8_t context[1024];
+  std::memset(context, 1, sizeof context);
+  const int32_t generated = AddItem(*gen, TTileKey{}, context);
+  const int32_t text = AddTileItem(*gen, MakeTestTile(7, kPassLand));
+  gen->TileGrid[kMapCells - 1] = static_cast<uint16_t>(text);
+  PWRXMap root = NewWRXMap();
+  TTempDir dir;
+  ExportToWrx(*gen, *root, nullptr, dir.Path());
+  ASSERT_EQ(root->TileHigh, 1);
+  const struct {
+    int32_t Item;
+    uint8_t Class;
+  } cases[] = {{generated, 1}, {text, 0}};
+  for (const auto& c : cases) {
+    const TWRXTile* rec = GetWRXTile(*root->Children[0], c.Item, 0);
+    ASSERT_TRUE(rec && rec->Tile32) << c.Item;
+    for (const auto& row : rec->Tile32->Classes)
+      for (uint8_t v : row) ASSERT_EQ(v, c.Class) << c.Item;
+  }
+}
+
 TEST(HandOver, CompiledMapSurvivesBothRoads) {
   TCompiled& run = Compiled();
   ASSERT_EQ(run.Result, TCompileResult::Completed);

@@ -95,6 +95,25 @@ void SetRadioGroupQuiet(const std::vector<QRadioButton*>& radios, int index) {
   for (QRadioButton* r : radios) SetCheckedQuiet(r, r->isChecked());
 }
 
+// A box or radio placed at a fixed width shows its whole caption: where the
+// window's font (or the font that stands in for it) is too wide, the
+// control's font is made smaller until the caption fits, in bold too when the
+// control turns bold while checked.
+void FitCaption(QAbstractButton* b, bool turnsBold) {
+  constexpr int kSmallestPixels = 8;
+  b->ensurePolished();
+  const int overhead = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text());
+  QFont font = b->font();
+  auto fits = [&] {
+    QFont shown = font;
+    shown.setBold(shown.bold() || turnsBold);
+    return QFontMetrics(shown).horizontalAdvance(b->text()) + overhead <= b->width();
+  };
+  if (fits() || font.pixelSize() <= 0) return;
+  while (!fits() && font.pixelSize() > kSmallestPixels) font.setPixelSize(font.pixelSize() - 1);
+  b->setFont(font);
+}
+
 // Index of the checked radio of a group, reading each with CheckedBold; -1 when none.
 int CheckedRadio(const std::vector<QRadioButton*>& radios) {
   int checked = -1;
@@ -157,6 +176,11 @@ TMainForm2::TMainForm2(const std::string& startDir, QWidget* parent)
   BuildGeneratorPage(generatorPage);
   BuildViewerPage(viewerPage);
   ConnectEvents();
+  for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+    const bool placed = b->parentWidget() && !b->parentWidget()->layout();  // fixed geometry, not laid out
+    if (placed && (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)))
+      FitCaption(b, b != TilesetColoursCheck);
+  }
   FormCreated();
 }
 
@@ -356,6 +380,7 @@ void TMainForm2::ConnectEvents() {
   connect(PassCheck, &QCheckBox::clicked, this, click(PassCheck));
   connect(PreviewTimer, &QTimer::timeout, this, click(PreviewTimer));
   connect(TilesetList, &QListWidget::itemClicked, this, click(TilesetList));
+  connect(TilesetList, &QListWidget::currentRowChanged, this, click(TilesetList));  // keys move the line too
   connect(ListTimer, &QTimer::timeout, this, [this] { BuildTemplateList(); });
   connect(SaveButton, &QPushButton::clicked, this, [this] { SaveMapClicked(); });
   connect(LoadButton, &QPushButton::clicked, this, [this] { LoadClicked(); });

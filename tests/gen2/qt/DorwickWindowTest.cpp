@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <memory>
+#include <set>
 
 #include "gen2/QMapGen2MapPreview.h"
 #include "gen2/qt/CommonProcsQt.h"
@@ -27,12 +30,13 @@ namespace {
 const QString kSaveCaption = QString::fromUtf8("Сохранить карту в файл");
 
 // Writes one tileset file into dir.
-void WriteTilesetFile(const TTempDir& dir) {
+void WriteTilesetFile(const TTempDir& dir, const std::string& name = "Test tiles",
+                      const std::string& file = "Test.res") {
   TTilesetCollection coll;
   PTileset ts = fixtures::UniformTileset({1, 1, 1, 1, 1});
   AddTileset(coll, ts);
-  ts->Name = "Test tiles";
-  ts->FileName = dir.File("Test.res");
+  ts->Name = name;
+  ts->FileName = dir.File(file);
   ASSERT_EQ(SaveTilesets(coll), "");
 }
 
@@ -210,6 +214,42 @@ TEST_F(DorwickWindow, ClosingDuringARunStopsItFirst) {
   EXPECT_FALSE(FileExists(dir.File("Random_01.wrl")));
 }
 
+// Every caption is shown whole, a box or radio bound to a setting also in the
+// bold font it takes when checked.
+TEST_F(DorwickWindow, EveryButtonCaptionFitsItsButton) {
+  auto form = MakeForm();
+  const std::set<QAbstractButton*> neverBold = {form->TilesetColoursCheck, form->PassCheck};
+  for (int page = 0; page < form->Tabs->count(); ++page) {
+    form->Tabs->setCurrentIndex(page);
+    QApplication::processEvents();
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      QFont font = b->font();
+      font.setBold(!neverBold.count(b) && qobject_cast<QPushButton*>(b) == nullptr);
+      const int text = QFontMetrics(font).horizontalAdvance(b->text());
+      const int room = qobject_cast<QPushButton*>(b)
+                           ? b->width() - 8
+                           : b->width() - (b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
+      EXPECT_LE(text, room) << b->text().toStdString();
+    }
+  }
+}
+
+// The highlighted line of the tileset list is the current tileset, however
+// it was chosen.
+TEST_F(DorwickWindow, TheTilesetListLineIsTheCurrentTileset) {
+  WriteTilesetFile(dir, "Second tiles", "Second.res");
+  auto form = MakeForm();
+  ASSERT_EQ(form->TilesetList->count(), 2);
+  ASSERT_NE(form->Tilesets, nullptr);
+  EXPECT_EQ(form->Tilesets->Current, form->Tilesets->Items[0].get());
+  form->TilesetList->setFocus();
+  form->TilesetList->setCurrentRow(1);  // as the arrow keys do
+  EXPECT_EQ(form->Tilesets->Current, form->Tilesets->Items[1].get());
+  form->TilesetList->setCurrentRow(0);
+  EXPECT_EQ(form->Tilesets->Current, form->Tilesets->Items[0].get());
+}
+
 TEST_F(DorwickWindow, WithoutATilesetSavingSaysSoAndWritesNothing) {
   auto form = MakeForm(false);
   EXPECT_EQ(form->TilesetList->count(), 0);
@@ -241,6 +281,18 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
   EXPECT_EQ(form->ViewedMapFile->Width, 20);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+}
+
+TEST_F(DorwickWindow, AScaleChangeWithoutAMapChangesNothing) {
+  auto form = MakeForm();
+  form->Tabs->setCurrentIndex(1);
+  const QSize box = form->MapViewBox->size();
+  form->ScaleScroll->setValue(80);
+  QApplication::processEvents();
+  EXPECT_EQ(form->ViewedMapFile, nullptr);
+  EXPECT_EQ(form->MapViewBox->size(), box);
+  EXPECT_EQ(form->ScaleLabel->text(), QString::fromUtf8("Масштаб"));
+  EXPECT_TRUE(messages.Messages.empty());
 }
 
 TEST_F(DorwickWindow, AScaleChangeDuringARenderingRendersAgainAfterwards) {
