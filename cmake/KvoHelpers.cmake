@@ -24,9 +24,10 @@ function(kvo_test_folder sub)
   if(gui AND KVO_GUI AND NOT KVO_TSAN)
     kvo_make_test(test_${sub}_qt "gui" ${gui})
     target_link_libraries(test_${sub}_qt PRIVATE kvoqt)
-    # A subsystem's window library (src/<sub>/qt) is linked when it exists.
-    if(sub STREQUAL "gen2" AND TARGET dorwickwindow)
-      target_link_libraries(test_${sub}_qt PRIVATE dorwickwindow)
+    # A subsystem's window library, registered as KVO_WINDOW_LIBRARY_<sub>.
+    get_property(window GLOBAL PROPERTY KVO_WINDOW_LIBRARY_${sub})
+    if(window)
+      target_link_libraries(test_${sub}_qt PRIVATE ${window})
     endif()
   endif()
 endfunction()

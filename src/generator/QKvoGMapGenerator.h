@@ -421,6 +421,11 @@ void ReplaceClass(TMapGenerator& gen, uint8_t from, uint8_t to, uint8_t scale);
 void NeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neighbour, uint8_t toOnOne,
                    uint8_t toOtherwise, uint8_t scale);
 void TemplateProgress(TMapGenerator& gen);
+// "Stage (stage/4) p %" with p = Trunc(done / total * 100) clamped to 0..100
+// (100 when total is 0), then pending events; nothing without progress.
+void ShowStageProgress(IProgress* progress, int32_t stage, double done, double total);
+// True when the run is to stop: Idle set, or progress asks for it (which sets Idle).
+bool RunStopped(TMapGenerator& gen, IProgress* progress);
 // New seed (unless FixedSeed), sizes, all shape tables, then the template at
 // scale 1 without progress.
 void PrepareShapes(TMapGenerator& gen);

@@ -56,18 +56,6 @@ int32_t ChooseObstacle(const TTileset& ts, int32_t index, uint8_t sizeLimit, boo
   return pick;
 }
 
-void ShowStage4(IProgress* progress, int32_t step, int32_t total) {
-  if (!progress) return;
-  int32_t percent = total > 0 ? static_cast<int32_t>(static_cast<double>(step) / total * 100) : 100;
-  progress->SetCaption("Stage (4/4) " + std::to_string(std::clamp(percent, 0, 100)) + " %");
-  progress->ProcessMessages();
-}
-
-bool Stopped(TMapGenerator& gen, IProgress* progress) {
-  if (progress && progress->StopRequested()) gen.Idle = 1;
-  return gen.Idle == 1;
-}
-
 // A texture of w x h cells from the first sprite of list (mix expanded).
 bool ListTexture(const std::vector<TSRCBitmap>& list, int32_t w, int32_t h, TSpriteGenerator& sg) {
   if (list.empty()) return false;
@@ -155,14 +143,14 @@ bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* prog
     for (int32_t i = 0; i < H; ++i) {
       ringCell(i, 0);
       ringCell(i, W - 1);
-      ShowStage4(progress, ++step, total);
-      if (Stopped(gen, progress)) return false;
+      ShowStageProgress(progress, 4, ++step, total);
+      if (RunStopped(gen, progress)) return false;
     }
     for (int32_t j = 0; j < W; ++j) {
       ringCell(0, j);
       ringCell(H - 1, j);
-      ShowStage4(progress, ++step, total);
-      if (Stopped(gen, progress)) return false;
+      ShowStageProgress(progress, 4, ++step, total);
+      if (RunStopped(gen, progress)) return false;
     }
   }
   if (gen.ObstaclesOnLand)
@@ -170,8 +158,8 @@ bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* prog
       int32_t row = TableRandom(gen, H);
       int32_t column = TableRandom(gen, W);
       PlaceObstacle(gen, &ts, row, column, 10, -1, true, false, 0, false);
-      ShowStage4(progress, ++step, total);
-      if (Stopped(gen, progress)) return false;
+      ShowStageProgress(progress, 4, ++step, total);
+      if (RunStopped(gen, progress)) return false;
     }
   return true;
 }
@@ -299,7 +287,7 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
     coarse = gen.SketchGrid;
   }
   DrawTemplate(gen, 16, progress);
-  if (Stopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
+  if (RunStopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
   if (lowQuality) ExpandCoarseMap(gen, coarse);
   if (writeBackup) SaveMapSource(gen, env.ProgramDir, "");
   if (rebuild) {
@@ -334,6 +322,6 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
   if (gen.ObstaclesOn && !PlaceStageObstacles(gen, *ts, progress)) return backToPreview(TCompileResult::Stopped);
   if (!gen.FlatMinimap) ColourMinimap(gen, *ts);
   if (gen.AddText && env.Text) StampMapText(gen, *env.Text);
-  if (Stopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
+  if (RunStopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
   return backToPreview(TCompileResult::Completed);
 }

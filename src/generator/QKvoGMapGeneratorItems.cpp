@@ -261,14 +261,10 @@ bool BuildTileItems(TMapGenerator& gen, IProgress* progress) {
   TTileKey key;
   uint8_t context[1024];
   for (int32_t X = 1; X <= W; ++X) {
-    if (progress) {
-      progress->SetCaption("Stage (2/4) " + std::to_string(X * 100 / W) + " %");
-      progress->ProcessMessages();
-      if (progress->StopRequested()) gen.Idle = 1;
-    }
+    ShowStageProgress(progress, 2, X, W);
     for (int32_t Y = 1; Y <= H; ++Y) {
       BuildTileKey(gen, X, Y, key);
-      if (gen.Idle == 1) return false;
+      if (RunStopped(gen, progress)) return false;
       int32_t i = FindItem(gen, key);
       if (i < 0) {
         CutContext(gen, X, Y, context);

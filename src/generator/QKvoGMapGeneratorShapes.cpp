@@ -428,16 +428,23 @@ void NeighbourRule(TMapGenerator& gen, uint8_t from, uint8_t need, uint8_t neigh
     }
 }
 
-void TemplateProgress(TMapGenerator& gen) {
-  IProgress* progress = gen.TemplateProgressControl;
+void ShowStageProgress(IProgress* progress, int32_t stage, double done, double total) {
   if (progress == nullptr) return;
-  gen.TemplateProgressCounter += 1;
-  int32_t percent = 100;
-  if (gen.TemplateProgressTotal > 0)
-    percent = static_cast<int32_t>(static_cast<double>(gen.TemplateProgressCounter) / gen.TemplateProgressTotal * 100);
+  int32_t percent = total > 0 ? static_cast<int32_t>(done / total * 100) : 100;
   percent = std::clamp(percent, 0, 100);
-  progress->SetCaption("Stage (1/4) " + std::to_string(percent) + " %");
+  progress->SetCaption("Stage (" + std::to_string(stage) + "/4) " + std::to_string(percent) + " %");
   progress->ProcessMessages();
+}
+
+bool RunStopped(TMapGenerator& gen, IProgress* progress) {
+  if (progress && progress->StopRequested()) gen.Idle = 1;
+  return gen.Idle == 1;
+}
+
+void TemplateProgress(TMapGenerator& gen) {
+  if (gen.TemplateProgressControl == nullptr) return;
+  gen.TemplateProgressCounter += 1;
+  ShowStageProgress(gen.TemplateProgressControl, 1, gen.TemplateProgressCounter, gen.TemplateProgressTotal);
 }
 
 void PrepareShapes(TMapGenerator& gen) {

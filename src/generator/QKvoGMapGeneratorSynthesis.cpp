@@ -15,19 +15,14 @@ namespace {
 
 std::atomic_ref<uint8_t> StateOf(genmapitem& item) { return std::atomic_ref<uint8_t>(item.State); }
 
-// "Stage (3/4) n %" for done items, when the item count allows a figure.
+// The stage-3 figure is shown only when the item count allows one.
 void ShowStage3(TMapGenerator& gen, IProgress* progress, int32_t done) {
   if (!progress) return;
-  if (gen.ItemHigh - 1 != 0) {
-    int32_t percent = static_cast<int32_t>(static_cast<double>(done + 1) / (gen.ItemHigh - 1) * 100);
-    progress->SetCaption("Stage (3/4) " + std::to_string(std::clamp(percent, 0, 100)) + " %");
+  if (gen.ItemHigh - 1 == 0) {
+    progress->ProcessMessages();
+    return;
   }
-  progress->ProcessMessages();
-}
-
-bool StopNow(TMapGenerator& gen, IProgress* progress) {
-  if (progress && progress->StopRequested()) gen.Idle = 1;
-  return gen.Idle == 1;
+  ShowStageProgress(progress, 3, done + 1, gen.ItemHigh - 1);
 }
 
 int32_t CountDone(TMapGenerator& gen) {
@@ -62,12 +57,12 @@ bool RunWorkers(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgres
       if (!gen.WorkerDone[w]) return true;
     return false;
   };
-  while (running() && !StopNow(gen, progress)) {
+  while (running() && !RunStopped(gen, progress)) {
     ShowStage3(gen, progress, CountDone(gen));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   StopWorkers(gen);
-  return !StopNow(gen, progress);
+  return !RunStopped(gen, progress);
 }
 
 }  // namespace
@@ -116,14 +111,14 @@ bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IPr
     if (!RunWorkers(gen, tilesets, progress)) return false;
     // The sweep: whatever the workers left.
     for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
-      if (StopNow(gen, progress)) return false;
+      if (RunStopped(gen, progress)) return false;
       if (StateOf(gen.Items[i]).load(std::memory_order_acquire) != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
     }
     return true;
   }
   for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
     ShowStage3(gen, progress, i);
-    if (StopNow(gen, progress)) return false;
+    if (RunStopped(gen, progress)) return false;
     if (gen.Items[i].State != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
   }
   return true;
@@ -153,7 +148,7 @@ void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to) {
 bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress) {
   int32_t t = gen.HighQuality ? 7 : gen.LowQuality ? 3 : 5;
   for (int32_t pass = 0; pass <= t; ++pass) {
-    if (StopNow(gen, progress)) return false;
+    if (RunStopped(gen, progress)) return false;
     for (uint16_t cell : gen.TileGrid) ++gen.ItemUses[cell];
     const int32_t high = gen.ItemHigh;
     for (int32_t i = 0; i <= high; ++i) {

@@ -2,10 +2,13 @@
 //
 // Both directions work in chunks straight between the file and the sprite
 // records, so a full map (about 51 MB) is never held twice.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/FileUtils.h"
@@ -198,16 +201,15 @@ std::string LoadWRLFromBytes(TKvoMap& gm, std::span<const uint8_t> bytes, const 
 }
 
 std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name) {
-  std::string path = dir + name;
-  if (!FileExists(path)) return "File not found: " + path;
+  const std::string path = dir + name;
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "Cannot open " + path;
-  int64_t size = FileSize(path);
+  if (!f) return (errno == ENOENT ? "File not found: " : "Cannot open ") + path;
+  struct stat st;
   std::string err;
-  if (size < 0) {
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
     err = "Cannot read " + path;
   } else {
-    TFileSource src(f, static_cast<size_t>(size));
+    TFileSource src(f, static_cast<size_t>(st.st_size));
     err = ReadWrl(gm, src, name);
   }
   std::fclose(f);
