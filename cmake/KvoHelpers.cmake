@@ -1,9 +1,25 @@
-# Adds every .cpp of src/<sub> (not its qt/ subfolder) to kvocore.
-function(kvo_glob_core_sources sub)
+# kvo_core_library(name sub deps...): the .cpp files of src/<sub> (not its qt/
+# subfolder) as static library name, linking deps publicly.
+function(kvo_core_library name sub)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${sub}/*.cpp)
-  if(srcs)
-    target_sources(kvocore PRIVATE ${srcs})
-  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  add_dependencies(${name} kvo_layers)
+endfunction()
+
+# The include order of src/: every file may include only its own folder and
+# the folders of the layers below it (see cmake/CheckLayers.cmake). The check
+# runs whenever a file of src/ changes and fails the build on a violation.
+function(kvo_layer_check)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/kvo_layers.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the include layers of src/")
+  add_custom_target(kvo_layers ALL DEPENDS ${stamp})
 endfunction()
 
 # One test executable per folder of tests/: tests/<sub>/*.cpp -> test_<sub>.

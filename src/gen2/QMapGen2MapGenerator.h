@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gen2/QlrnWRXfile.h"
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "tilesets/QTNSpriteCollection.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 
 struct TMapGen2;

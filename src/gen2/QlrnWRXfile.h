@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gen2/QMapGen2Picture.h"
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"

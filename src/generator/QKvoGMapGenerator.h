@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"

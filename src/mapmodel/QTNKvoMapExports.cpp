@@ -301,3 +301,13 @@ void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator
   generator.Palette = gm.Palette;
   GenSetSprite(generator, gm.Sprites[index]);
 }
+
+// ---- the program's shared generator ----
+
+void PlugSharedSpriteGenerator(PSpriteGenerator& shared) {
+  PSpriteGenerator* holder = &shared;
+  KvoMapHooks().NewSharedSpriteGenerator = [holder] { *holder = NewSpriteGenerator(); };
+  KvoMapHooks().PaletteLoaded = [holder](const TPalette& pal) {
+    if (*holder) (*holder)->Palette = pal;
+  };
+}

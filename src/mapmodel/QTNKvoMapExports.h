@@ -113,3 +113,19 @@ std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
 // For the sprite editor: the generator takes the map's palette and sprite
 // index (GenSetSprite); an index not below SpriteCount is ignored.
 void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator);
+
+// ---- the program's shared generator ----
+
+// Plugs the program's shared generator into the map model's hooks: NewKvoMap
+// with a generator replaces shared by a new one, and a loaded WRL's palette
+// becomes its Palette. shared must outlive the hooks (or be unplugged by
+// clearing KvoMapHooks()).
+void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
+
+// Builds the demonstration map number n from gen's TileA (256 numbered
+// colour tiles, TileA as a mosaic of them and as a sprite, a palette test
+// tile, "TechnoDemo#" n on the minimap) with palette, and writes it as
+// folder + "DemoMap" + n + ".wrl". progress (optional) shows "n %"; the
+// caller gives it its own caption back. Returns "" or the failure of the write.
+std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
+                              ITextDrawer& drawer, IProgress* progress = nullptr);

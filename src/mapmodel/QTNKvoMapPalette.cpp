@@ -59,15 +59,6 @@ void ColorHistogram(TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t la
   }
 }
 
-bool ChannelsSimilar(uint8_t a, uint8_t b, double tol) {
-  double lo = std::min(a, b), hi = std::max(a, b);
-  double d;
-  if (hi == 0) d = 0;
-  else if (lo == 0) d = hi / 255.0;
-  else d = 1.0 - lo / hi;
-  return d <= tol;
-}
-
 TPalette BlankedPalette(TKvoMap& gm) {
   TPalette pal = gm.Palette;
   if (!gm.Loaded) return pal;

@@ -24,11 +24,6 @@ enum : uint8_t { kShadeCopy = 0, kShadePale = 1, kShadeRed = 2, kShadeBlue = 3 }
 // map is not Loaded.
 void ColorHistogram(TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t last);
 
-// Whether two channel values are similar at tolerance tol: with lo <= hi,
-// d = 0 when both are 0, hi / 255 when only lo is 0, else 1 - lo / hi; similar
-// when d <= tol. Computed in double.
-bool ChannelsSimilar(uint8_t a, uint8_t b, double tol);
-
 // The map's palette with every entry that no sprite pixel uses set to zero;
 // the map's own palette is not changed (ColorCounts is left holding the
 // histogram of all sprites).

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mapmodel/QTNKvoMap.h"
-#include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/RunTimeRandom.h"
 
 TSpriteGenerator::TSpriteGenerator() { std::memset(Maket, 1, sizeof(Maket)); }
@@ -194,14 +192,4 @@ void NumberTile(TSpriteGenerator& gen, int32_t n, uint8_t textColor, uint8_t bac
   for (int y = 0; y < kTileSize; ++y)
     for (int x = 0; x < kTileSize; ++x) gen.TileB.Pixels[y][x] = image.At(x, y) == kBlank ? backColor : textColor;
   gen.TileB.Pass = 0;
-}
-
-// ---- the program's shared generator ----
-
-void PlugSharedSpriteGenerator(PSpriteGenerator& shared) {
-  PSpriteGenerator* holder = &shared;
-  KvoMapHooks().NewSharedSpriteGenerator = [holder] { *holder = NewSpriteGenerator(); };
-  KvoMapHooks().PaletteLoaded = [holder](const TPalette& pal) {
-    if (*holder) (*holder)->Palette = pal;
-  };
 }

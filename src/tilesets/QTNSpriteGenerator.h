@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"
@@ -171,14 +171,6 @@ std::string SaveTilePcx(const TSpriteGenerator& gen, const std::string& path, ui
 std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which,
                               bool highQuality);
 std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path);
-
-// ---- the program's shared generator ----
-
-// Plugs the program's shared generator into the map model's hooks: NewKvoMap
-// with a generator replaces shared by a new one, and a loaded WRL's palette
-// becomes its Palette. shared must outlive the hooks (or be unplugged by
-// clearing KvoMapHooks()).
-void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
 
 // ---- tile composition and relief shading ----
 //
@@ -352,10 +344,3 @@ bool CutSpriteFromPicture(TSpriteGenerator& gen, int32_t x, int32_t y, uint8_t s
 // and the colour that led before it.
 void MakeTwoColorTexture(TSpriteGenerator& gen);
 
-// Builds the demonstration map number n from gen's TileA (256 numbered
-// colour tiles, TileA as a mosaic of them and as a sprite, a palette test
-// tile, "TechnoDemo#" n on the minimap) with palette, and writes it as
-// folder + "DemoMap" + n + ".wrl". progress (optional) shows "n %"; the
-// caller gives it its own caption back. Returns "" or the failure of the write.
-std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
-                              ITextDrawer& drawer, IProgress* progress = nullptr);

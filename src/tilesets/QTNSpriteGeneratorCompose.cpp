@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/RunTimeRandom.h"
 #include "tilesets/QTNSpriteGenerator.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QTNKvoMapExports.h"
+#include "tilesets/QTNSpriteGenerator.h"
 #include "support/TestSupport.h"
 
 TEST(KvoMap, AddSpriteOnEmptyMap) {
@@ -115,4 +117,25 @@ TEST(MapGrid, SizedColumnsFirst) {
   EXPECT_EQ(g->Height(), 3);
   EXPECT_EQ(g->Cells[4][2], 0);
   EXPECT_EQ(NewMapGrid(0, 3)->Width(), 0);
+}
+
+TEST(KvoMapHooks, SharedSpriteGeneratorThroughTheHooks) {
+  PSpriteGenerator shared;
+  PlugSharedSpriteGenerator(shared);
+  PKvoMap m = NewKvoMap(true);
+  ASSERT_NE(shared, nullptr);
+  TSpriteGenerator* first = shared.get();
+  first->HasSprite = 1;
+
+  TKvoMap source = MakeTestMap(2);
+  std::vector<uint8_t> image = MakeWrlImage(source, false);
+  TKvoMap loaded;
+  ASSERT_EQ(LoadWRLFromBytes(loaded, image, "a.wrl"), "");
+  EXPECT_EQ(shared->Palette, source.Palette);
+  EXPECT_EQ(shared.get(), first);  // loading keeps the generator
+  NewKvoMap(false);
+  EXPECT_EQ(shared.get(), first);
+  NewKvoMap(true);
+  EXPECT_EQ(shared->HasSprite, 0);  // a new one
+  KvoMapHooks() = TKvoMapHooks{};
 }

@@ -358,24 +358,3 @@ TEST(SpriteGenerator, SimilarityRuleOfThePaletteStatistics) {
   EXPECT_TRUE(GenChannelsSimilar(gen, 100, 96, 0.05f));
   EXPECT_FALSE(GenChannelsSimilar(gen, 100, 94, 0.05f));
 }
-
-TEST(SpriteGenerator, SharedGeneratorThroughTheMapHooks) {
-  PSpriteGenerator shared;
-  PlugSharedSpriteGenerator(shared);
-  PKvoMap m = NewKvoMap(true);
-  ASSERT_NE(shared, nullptr);
-  TSpriteGenerator* first = shared.get();
-  first->HasSprite = 1;
-
-  TKvoMap source = MakeTestMap(2);
-  std::vector<uint8_t> image = MakeWrlImage(source, false);
-  TKvoMap loaded;
-  ASSERT_EQ(LoadWRLFromBytes(loaded, image, "a.wrl"), "");
-  EXPECT_EQ(shared->Palette, source.Palette);
-  EXPECT_EQ(shared.get(), first);  // loading keeps the generator
-  NewKvoMap(false);
-  EXPECT_EQ(shared.get(), first);
-  NewKvoMap(true);
-  EXPECT_EQ(shared->HasSprite, 0);  // a new one
-  KvoMapHooks() = TKvoMapHooks{};
-}

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 
 uint32_t NoiseHash(uint32_t a, uint32_t b, uint32_t c) {
   uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;

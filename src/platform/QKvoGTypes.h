@@ -51,6 +51,11 @@ bool Tiles32Equal(const uint8_t* a, const uint8_t* b);  // 1024 bytes each
 // Equal pixels and equal Pass; the other bytes are not compared.
 bool SpritesEqual(const TSpriteTile& a, const TSpriteTile& b);
 
+// Whether two channel values are similar at tolerance tol: with lo <= hi,
+// d = 0 when both are 0, hi / 255 when only lo is 0, else 1 - lo / hi; similar
+// when d <= tol. Computed in double.
+bool ChannelsSimilar(uint8_t a, uint8_t b, double tol);
+
 // Cleans an edit's text into a number text: digits, the first '.' or ',' as
 // ',', a '-' only while the result is empty; an empty result gives def.
 std::string NumericText(const std::string& s, const std::string& def);

@@ -1,5 +1,6 @@
-#include "mapmodel/QKvoGTypes.h"
+#include "platform/QKvoGTypes.h"
 
+#include <algorithm>
 #include <cstring>
 
 TSpriteTile EmptySpriteTile() {
@@ -43,4 +44,13 @@ std::string NumericText(const std::string& s, const std::string& def) {
     }
   }
   return out.empty() ? def : out;
+}
+
+bool ChannelsSimilar(uint8_t a, uint8_t b, double tol) {
+  double lo = std::min(a, b), hi = std::max(a, b);
+  double d;
+  if (hi == 0) d = 0;
+  else if (lo == 0) d = hi / 255.0;
+  else d = 1.0 - lo / hi;
+  return d <= tol;
 }

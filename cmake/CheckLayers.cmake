@@ -1,0 +1,43 @@
+# Checks that every file of SRC includes only its own folder and the folders
+# below it; writes STAMP when all do, else stops with the offending lines.
+# Run as: cmake -DSRC=<src> -DSTAMP=<file> -P CheckLayers.cmake
+set(below_platform "")
+set(below_tilesets platform)
+set(below_mapmodel platform tilesets)
+set(below_generator platform tilesets mapmodel)
+set(below_preview3d platform tilesets mapmodel generator)
+set(below_gen2 platform tilesets mapmodel)
+set(below_mainwindow platform tilesets mapmodel generator preview3d)
+# A qt/ subfolder also reaches the folder it sits in and the Qt side of the
+# folders below it.
+set(below_platform/qt platform)
+set(below_preview3d/qt ${below_preview3d} preview3d platform/qt)
+set(below_gen2/qt ${below_gen2} gen2 platform/qt)
+set(below_mainwindow/qt ${below_mainwindow} mainwindow platform/qt preview3d/qt)
+
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+set(errors "")
+foreach(f ${files})
+  get_filename_component(folder ${f} DIRECTORY)
+  if(NOT DEFINED below_${folder})
+    string(APPEND errors "\n  ${f}: src/${folder} has no place in the layer order")
+    continue()
+  endif()
+  set(allowed ${folder} ${below_${folder}})
+  file(STRINGS ${SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+    get_filename_component(tfolder ${target} DIRECTORY)
+    if(tfolder STREQUAL "")
+      continue()  # a file beside this one
+    endif()
+    list(FIND allowed ${tfolder} at)
+    if(at EQUAL -1)
+      string(APPEND errors "\n  ${f}: includes \"${target}\" from a higher or unrelated layer")
+    endif()
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "Include layers broken:${errors}")
+endif()
+file(WRITE ${STAMP} "ok\n")
