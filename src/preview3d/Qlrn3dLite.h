@@ -97,8 +97,8 @@ struct TCamera3D {
 // Translation by (−X, −Y, +Z), then Rz(RotZ) · Ry(RotY) · Rx(RotX).
 TMatrix4 ViewMatrix(const TCamera3D& camera);
 
-inline constexpr float kCameraRotXLow = -3.1415927f;   // −π: looking at the horizon
-inline constexpr float kCameraRotXHigh = -1.5707964f;  // −π/2: straight down
+inline constexpr float kCameraRotXLow = -3.1415927f;   // −π: looking straight down
+inline constexpr float kCameraRotXHigh = -1.5707964f;  // −π/2: looking at the horizon
 inline constexpr float kCameraZHigh = -3.0f;           // the eye stays 3 units above the map
 
 // The three drags of the middle button; dx, dy are last position − new position.

@@ -195,6 +195,7 @@ void TGL3DDevice::ContextCreated() {
   // A new context: the names of the old one are gone with it.
   QObject::disconnect(n_->Lost);
   n_->Context = view_ ? view_->context() : nullptr;
+  n_->Gl = nullptr;
   n_->Ready = false;
   rendered_ = false;
   if (n_->Context)
@@ -209,13 +210,14 @@ void TGL3DDevice::ContextLost() {
   }
   n_->Ready = false;
   n_->Context = nullptr;
+  n_->Gl = nullptr;  // owned by the context that goes
   rendered_ = false;
 }
 
 bool TGL3DDevice::Begin() {
   if (!view_ || !view_->isValid() || !view_->context()) return false;
   view_->makeCurrent();
-  if (!n_->Gl || n_->Context != view_->context()) {
+  if (!n_->Gl) {
     n_->Context = view_->context();
     n_->Gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(view_->context());
     if (!n_->Gl || !n_->Gl->initializeOpenGLFunctions()) {
@@ -548,11 +550,7 @@ void TGL3DDevice::DrawFrame(const TFrame3D& frame) {
 
 void TGL3DDevice::Paint() {
   // Called by the view with its context current.
-  if (!n_->Gl || n_->Context != view_->context()) {
-    if (!Begin()) return;
-  } else if (!EnsureResources()) {
-    return;
-  }
+  if (!Begin()) return;
   TNames& n = *n_;
   QOpenGLFunctions_3_3_Core* gl = n.Gl;
   const qreal dpr = view_->devicePixelRatioF();
