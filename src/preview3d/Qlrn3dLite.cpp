@@ -92,8 +92,6 @@ TVector3 Normalised(const TVector3& v) {
   return TVector3{v.X / len, v.Y / len, v.Z / len};
 }
 
-float Dot(const TVector3& a, const TVector3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-
 }  // namespace
 
 TVector3 FaceNormal(const TVector3& a, const TVector3& b, const TVector3& c) {
@@ -104,19 +102,6 @@ TVector3 FaceNormal(const TVector3& a, const TVector3& b, const TVector3& c) {
 
 TVector3 MeanFaceNormal(const TVector3& a, const TVector3& b, const TVector3& c) {
   return Normalised(TVector3{(a.X + b.X + c.X) / 3.0f, (a.Y + b.Y + c.Y) / 3.0f, (a.Z + b.Z + c.Z) / 3.0f});
-}
-
-float VertexLight3D(const TVector3& position, const TVector3& normal) {
-  const TVector3 d0 = Normalised(kLight0Direction);
-  float light = std::max(-Dot(normal, d0), 0.0f);
-  const TVector3 toLight{kLight1Position.X - position.X, kLight1Position.Y - position.Y,
-                         kLight1Position.Z - position.Z};
-  const float d = std::sqrt(Dot(toLight, toLight));
-  if (d <= kLight1Range) {
-    const float a1 = 1.0f / (0.5f + 0.5f * d + 0.5f * d * d);
-    light += a1 * (1.0f + std::max(Dot(normal, Normalised(toLight)), 0.0f));
-  }
-  return std::clamp(light, 0.0f, 1.0f);
 }
 
 // ---- camera ----

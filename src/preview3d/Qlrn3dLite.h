@@ -63,24 +63,19 @@ TVector3 MeanFaceNormal(const TVector3& a, const TVector3& b, const TVector3& c)
 // ---------------------------------------------------------------------------
 // The fixed scene
 // ---------------------------------------------------------------------------
+// A left-handed projection; the world is the identity. The lights and the
+// white material live in the device: light 0 shines towards
+// normalise(−1, −1, 1), light 1 is a point light at (−50, −50, −10) of range
+// 130 with attenuations 0.5, 0.5, 0.5; a vertex gets
+// clamp(max(N·(−d0), 0) + a1 · (1 + max(N·L1, 0)), 0, 1), a1 = 1 / (0.5 + 0.5 d
+// + 0.5 d²) within the range, and the texel is drawn at twice that light.
 
 inline constexpr float kFieldOfView3D = 1.0f;
 inline constexpr float kAspect3D = 1.0f;
 inline constexpr float kNearPlane3D = 0.1f;
 inline constexpr float kFarPlane3D = 300.0f;
-// Light 0: directional, towards normalise(−1, −1, 1). Light 1: a point light
-// at (−50, −50, −10) of range 130 with attenuation 0.5, 0.5, 0.5; ambient,
-// diffuse 1. The material is white, diffuse and ambient.
-inline constexpr TVector3 kLight0Direction{-1.0f, -1.0f, 1.0f};
-inline constexpr TVector3 kLight1Position{-50.0f, -50.0f, -10.0f};
-inline constexpr float kLight1Range = 130.0f;
 // Clear colour of a frame: red 0, green 0, blue 96.
 inline constexpr uint8_t kClearBlue3D = 96;
-
-// The brightness the fixed lights give a vertex at position with normal
-// (0 .. 1), before the texture: max(N·(−d0), 0) + a1 · (1 + max(N·L1, 0)),
-// a1 = 1 / (0.5 + 0.5 d + 0.5 d²) within the range of light 1, else 0.
-float VertexLight3D(const TVector3& position, const TVector3& normal);
 
 // ---------------------------------------------------------------------------
 // Camera
