@@ -283,6 +283,47 @@ TEST(GL3DDevice, MiddleButtonPanMovesTheCentrePickByTheFormula) {
   }
 }
 
+TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
+  TGLScene scene;
+  ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
+  // Plain green land, plain blue water.
+  TTilesetCollection coll;
+  PTileset ts = NewTileset();
+  ts->Palette[1] = MakeRGBQuad(0, 0, 200);
+  ts->Palette[2] = MakeRGBQuad(0, 200, 0);
+  TSRCBitmap water, land;
+  std::memset(water.Tile.Pixels, 1, sizeof water.Tile.Pixels);
+  std::memset(land.Tile.Pixels, 2, sizeof land.Tile.Pixels);
+  ts->WaterList = {water};
+  ts->LandList = {land};
+  coll.Items.push_back(ts);
+  coll.Current = ts.get();
+  coll.High = 0;
+  ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
+  auto gen = NewMapGenerator();
+  gen->FixedSeed = 1;
+  gen->Settings.TemplateKind = 0;  // "Empty map"
+  gen->Settings.ManualPaint = true;
+  PrepareShapes(*gen);
+  DrawTemplate(*gen, 2, nullptr);
+  ASSERT_TRUE(BuildTerrainMesh(scene.Preview, *gen));
+  Render3D(scene.Preview);
+  const QRgb before = scene.Device->FrameImage().pixel(200, 200);
+  EXPECT_GT(qBlue(before), qGreen(before));
+
+  TGridPoint cell;
+  ASSERT_TRUE(PickCell3D(scene.Preview, 200, 200, cell));
+  ASSERT_TRUE(PointsEqual(cell, MakePoint(59, 67)));
+  ASSERT_TRUE(AddWholeCellStrokeAtCell(*gen, cell.X, cell.Y, kSketchLand, 40));
+  EXPECT_TRUE(PointsEqual(gen->StrokeCells[0], MakePoint(-60, -68)));
+  DrawTemplate(*gen, 2, nullptr);
+  ReleaseVertexBuffer3D(scene.Preview);
+  ASSERT_TRUE(BuildTerrainMesh(scene.Preview, *gen));
+  Render3D(scene.Preview);
+  const QRgb after = scene.Device->FrameImage().pixel(200, 200);
+  EXPECT_GT(qGreen(after), qBlue(after));
+}
+
 TEST(GL3DDevice, AViewMovedToAnotherWindowDrawsAndPicksAgain) {
   TGLScene scene(20);
   ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
