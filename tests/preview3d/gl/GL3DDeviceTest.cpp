@@ -139,6 +139,21 @@ TRayPick RayPick(const T3DPreview& p, int px, int py, int width, int height) {
   return result;
 }
 
+// coll's current tileset: one plain water sprite of colour water, one plain land sprite of colour land.
+void PlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land) {
+  PTileset ts = NewTileset();
+  ts->Palette[1] = water;
+  ts->Palette[2] = land;
+  TSRCBitmap w, l;
+  std::memset(w.Tile.Pixels, 1, sizeof w.Tile.Pixels);
+  std::memset(l.Tile.Pixels, 2, sizeof l.Tile.Pixels);
+  ts->WaterList = {w};
+  ts->LandList = {l};
+  coll.Items.push_back(ts);
+  coll.Current = ts.get();
+  coll.High = 0;
+}
+
 std::optional<TGridPoint> DevicePick(T3DPreview& p, int x, int y) {
   TGridPoint cell;
   if (!PickCell3D(p, x, y, cell)) return std::nullopt;
@@ -194,16 +209,9 @@ TEST(GL3DDevice, FlatOneColourLandShowsTwiceTheLightOfTheTexel) {
   for (int c : {60, 100, 150, 240}) {
     TGLScene scene(20);
     ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
+    const auto grey = static_cast<uint8_t>(c);
     TTilesetCollection coll;
-    PTileset ts = NewTileset();
-    ts->Palette[9] = MakeRGBQuad(static_cast<uint8_t>(c), static_cast<uint8_t>(c), static_cast<uint8_t>(c));
-    TSRCBitmap sprite;
-    std::memset(sprite.Tile.Pixels, 9, sizeof sprite.Tile.Pixels);
-    ts->LandList = {sprite};
-    ts->WaterList = {sprite};
-    coll.Items.push_back(ts);
-    coll.Current = ts.get();
-    coll.High = 0;
+    PlainTileset(coll, MakeRGBQuad(grey, grey, grey), MakeRGBQuad(grey, grey, grey));
     ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
     Render3D(scene.Preview);
     const QImage frame = scene.Device->FrameImage();
@@ -288,17 +296,7 @@ TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
   ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
   // Plain green land, plain blue water.
   TTilesetCollection coll;
-  PTileset ts = NewTileset();
-  ts->Palette[1] = MakeRGBQuad(0, 0, 200);
-  ts->Palette[2] = MakeRGBQuad(0, 200, 0);
-  TSRCBitmap water, land;
-  std::memset(water.Tile.Pixels, 1, sizeof water.Tile.Pixels);
-  std::memset(land.Tile.Pixels, 2, sizeof land.Tile.Pixels);
-  ts->WaterList = {water};
-  ts->LandList = {land};
-  coll.Items.push_back(ts);
-  coll.Current = ts.get();
-  coll.High = 0;
+  PlainTileset(coll, MakeRGBQuad(0, 0, 200), MakeRGBQuad(0, 200, 0));
   ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
   auto gen = NewMapGenerator();
   gen->FixedSeed = 1;
