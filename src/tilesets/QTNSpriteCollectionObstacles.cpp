@@ -35,7 +35,14 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
       std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-std::string CellText(const TGridPoint& c) { return "(" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")"; }
+std::string CellText(const TGridPoint& c) {
+  std::string text = "(";
+  text += std::to_string(c.X);
+  text += ", ";
+  text += std::to_string(c.Y);
+  text += ")";
+  return text;
+}
 
 }  // namespace
 
