@@ -39,8 +39,12 @@ std::vector<std::string> Shown(const TTilesetCollection& coll) {
 }
 
 TEST(TilesetManager, NewTilesetsTakeAFreeName) {
+  TTempDir dir;
   TTilesetCollection coll;
-  for (int i = 0; i < 3; ++i) AddTileset(coll);
+  for (int i = 0; i < 3; ++i) {
+    AddTileset(coll);
+    coll.Items.back()->FileName = dir.File("new.res");
+  }
   EXPECT_EQ(coll.Items[2]->Name, "Tileset #2");
   ASSERT_EQ(DeleteTileset(coll, 1), "");
   EXPECT_EQ(coll.Current, nullptr);
@@ -149,6 +153,7 @@ TEST(TilesetManager, FolderFollowsRenamesAndDeletes) {
   EXPECT_EQ(coll.Items.size(), 1u);
   // A tileset never saved leaves nothing to rename.
   AddTileset(coll);
+  coll.Items[1]->FileName = dir.File("never.res");
   EXPECT_EQ(DeleteTileset(coll, 1), "");
   EXPECT_EQ(Reloaded(dir), Shown(coll));
 }
