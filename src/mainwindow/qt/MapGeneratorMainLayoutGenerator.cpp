@@ -45,7 +45,7 @@ void CreateGreetingsPage(TMainForm& f) {
   TControlFactory b = MakeControlFactory(f);
   b.Panel(C(GreetingPanel), f.GreetingsPage, Top(56));
   b.Label(C(GraphicsHintRuLabel), f.GreetingPanel, At(4, 2, 450, 14),
-          "Если 3D-просмотр не запускается, не включайте его: всё остальное работает и без него.");
+          "Не запускается 3D-просмотр? Не включайте его: остальное работает без него.");
   b.Label(C(GraphicsHintEnLabel), f.GreetingPanel, At(4, 16, 450, 14),
           "If the 3D preview does not start, leave it off: everything else works without it.");
   b.Button(C(InstructionsButton), f.GreetingPanel, At(4, 32, 250, 22), "How to make map");
