@@ -6,6 +6,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QTNKvoMapPalette.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "mapmodel/QWRXMapLists.h"
 #include "platform/RunTimeRandom.h"
 #include "support/GoldenTable.h"
 
@@ -226,6 +227,35 @@ TEST(GoldenOutputs, WrxFiles) {
          return WrittenFile("again.wrl", [&](const std::string& d) { return SaveWRXtoFile(*back, d, "again"); });
        },
        "92c1ca23a4651254"},
+      {"ExtractAttachment of a loaded file",
+       [] {
+         TTempDir dir;
+         PWRXMap root = PlayableTree(dir);
+         EXPECT_EQ(SaveWRXtoFile(*root, dir.Path(), "round"), "");
+         PWRXMap back = NewWRXMap();
+         EXPECT_EQ(LoadWRX(*back, dir.Path(), "round.wrl"), "");
+         TItemList list;
+         FillAttachmentList(*back, list, false);
+         list.Current = 0;
+         return WrittenFile("out.bin",
+                            [&](const std::string& d) { return ExtractAttachment(*back, list, d + "out.bin"); });
+       },
+       "e97ee816264b766b"},
+      {"SetAttachmentText and RemoveAttachment, then SaveWRXtoFile",
+       [] {
+         TTempDir dir;
+         PWRXMap root = PlayableTree(dir);
+         WriteBytes(dir.File("more.txt"), {'m', 'o', 'r', 'e'});
+         root->Attachments.push_back(AttachmentOf(dir.File("more.txt"), "ещё"));
+         TItemList list;
+         FillAttachmentList(*root, list, false);
+         list.Current = 0;  // notes.bin
+         SetAttachmentText(*root, list, "новый текст");
+         list.Current = 1;  // gone.bin
+         RemoveAttachment(*root, list);
+         return WrittenFile("edited.wrl", [&](const std::string& d) { return SaveWRXtoFile(*root, d, "edited"); });
+       },
+       "78147358383f9f34"},
       {"SerialiseMapBlock minimap and cells",
        [] {
          PWRXMap root = MakeTree(9, 7, 300);
