@@ -59,6 +59,16 @@ TBytes Wrx(TWRXMap& root, IMessageSink* messages = nullptr) {
   return out;
 }
 
+// The playable tree saved into folder and read back from there (its
+// attachments then come from the saved file).
+PWRXMap SavedPlayableTree(const TTempDir& folder) {
+  PWRXMap root = PlayableTree(folder);
+  EXPECT_EQ(SaveWRXtoFile(*root, folder.Path(), "round"), "");
+  PWRXMap back = NewWRXMap();
+  EXPECT_EQ(LoadWRX(*back, folder.Path(), "round.wrl"), "");
+  return back;
+}
+
 // Generated tiles: pixels and a description for land, water and shore, then
 // an obstacle tile without one; a map of 112 x 112 showing them in turn.
 PWRXMap GeneratedTileTree() {
@@ -219,10 +229,7 @@ TEST(GoldenOutputs, WrxFiles) {
       {"LoadWRX then SaveWRXtoFile",
        [] {
          TTempDir dir;
-         PWRXMap root = PlayableTree(dir);
-         EXPECT_EQ(SaveWRXtoFile(*root, dir.Path(), "round"), "");
-         PWRXMap back = NewWRXMap();
-         EXPECT_EQ(LoadWRX(*back, dir.Path(), "round.wrl"), "");
+         PWRXMap back = SavedPlayableTree(dir);
          back->Playable = 1;
          return WrittenFile("again.wrl", [&](const std::string& d) { return SaveWRXtoFile(*back, d, "again"); });
        },
@@ -230,10 +237,7 @@ TEST(GoldenOutputs, WrxFiles) {
       {"ExtractAttachment of a loaded file",
        [] {
          TTempDir dir;
-         PWRXMap root = PlayableTree(dir);
-         EXPECT_EQ(SaveWRXtoFile(*root, dir.Path(), "round"), "");
-         PWRXMap back = NewWRXMap();
-         EXPECT_EQ(LoadWRX(*back, dir.Path(), "round.wrl"), "");
+         PWRXMap back = SavedPlayableTree(dir);
          TItemList list;
          FillAttachmentList(*back, list, false);
          list.Current = 0;
