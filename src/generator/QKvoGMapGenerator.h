@@ -468,7 +468,7 @@ extern const char* const kDiagonalMirrorMessage;
 // ends the drawing before the second stroke pass. Returns "" or the reason a
 // save game of kind 2 could not be read (the map then stays all water).
 [[nodiscard]] std::string DrawTemplate(TMapGenerator& gen, uint8_t scale, IProgress* progress,
-                         IMessageSink* messages = nullptr);
+                                       IMessageSink* messages = nullptr);
 
 // Edits recorded from the window (preview pixels at 2 pixels per subcell, or
 // map cells).
@@ -476,6 +476,13 @@ void AddStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, i
 void AddStrokeAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen);
 void AddReliefMarkAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level, uint8_t size);
 void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level, uint8_t size);
+// Undo of the edits: drops the last count strokes (or relief marks), every
+// one when count is kDropAll; the next edit is recorded after those kept.
+inline constexpr int32_t kDropAll = -1;
+inline constexpr int32_t kStrokeStepBack = 5;  // strokes one undo click drops
+inline constexpr int32_t kMarkStepBack = 4;    // relief marks one undo click drops
+void DropStrokes(TMapGenerator& gen, int32_t count);
+void DropReliefMarks(TMapGenerator& gen, int32_t count);
 
 // The steps of DrawTemplate after the template, usable on their own.
 // The stroke passes: the first (positive pens, only with MirrorHandPaint and
@@ -483,7 +490,7 @@ void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level
 void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass);
 // Applies Settings.MirrorMode; false (and nothing changed) when a diagonal
 // mode meets a non-square map.
-bool ApplyMirror(TMapGenerator& gen, uint8_t scale);
+[[nodiscard]] bool ApplyMirror(TMapGenerator& gen, uint8_t scale);
 void CoarsenSketch(TMapGenerator& gen, uint8_t scale);
 void NegateSketch(TMapGenerator& gen);
 
@@ -534,7 +541,7 @@ int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
 void ClearItems(TMapGenerator& gen);
 // Stage 2: a key and an item for every map cell, TileGrid filled. Returns
 // false when Idle was set (the run is abandoned).
-bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
+[[nodiscard]] bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
 
 // ---------------------------------------------------------------------------
 // Tile synthesis (stage 3) and de-repetition
@@ -558,7 +565,7 @@ int32_t WorkerCount(const TGeneratorOptions& options);
 // progress and processes events meanwhile; the threads end before the call
 // returns. ts, its shade tables and the items' keys are only read. Returns
 // false when the run was stopped (Idle set or progress->StopRequested()).
-bool SynthesiseTiles(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress);
+[[nodiscard]] bool SynthesiseTiles(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress);
 // Appends a finished item with the key (and context, when given) whose tile
 // is a fresh composition of ts on classMask.
 int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
@@ -567,7 +574,7 @@ int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, 
 void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
 // The de-repetition passes after stage 3 (6, or 4 with Options.LowQuality,
 // or 8 with Options.HighQuality). Returns false when the run was stopped.
-bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+[[nodiscard]] bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
 
 // ---------------------------------------------------------------------------
 // Map sources, settings snapshots and the tile cache
@@ -590,7 +597,8 @@ inline constexpr uint8_t kMapSourceMaxScale = 16;
 // next free "Backup_" + three or more digits + ".src" and numbers copies of
 // an earlier backup's description; a given name writes programDir + name +
 // ".src" with the name as label.
-[[nodiscard]] std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir, const std::string& name);
+[[nodiscard]] std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir,
+                                        const std::string& name);
 // The description line of a map source without a copy number (UTF-8).
 std::string MapSourceDescription(const TMapGenerator& gen, const std::string& name);
 
@@ -619,7 +627,8 @@ std::vector<TMapSourceEntry> ListMapSources(const std::string& programDir);
 // Reads the first listed map source whose description equals description
 // into BackupGrid, BackupWidth and BackupHeight. When none matches, or the
 // matching file is damaged, the backup grid keeps its content.
-[[nodiscard]] std::string LoadBakup(TMapGenerator& gen, const std::string& programDir, const std::string& description);
+[[nodiscard]] std::string LoadBakup(TMapGenerator& gen, const std::string& programDir,
+                                    const std::string& description);
 
 // Writes the 212-byte settings snapshot under the first free
 // "Backup_" + two or more digits + ".bak".
@@ -633,7 +642,8 @@ std::vector<uint8_t> SettingsSnapshotBytes(const TMapGenerator& gen);
 [[nodiscard]] std::string LoadGenCache(TMapGenerator& gen, const std::string& programDir);
 // The entries of a cache index held in bytes; items and endOffset are
 // untouched on refusal.
-[[nodiscard]] std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items, int32_t& endOffset);
+[[nodiscard]] std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items,
+                                        int32_t& endOffset);
 
 // ---------------------------------------------------------------------------
 // How a long operation ended
@@ -738,7 +748,7 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
 void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
                    int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
 // Stage 4: the ring and the obstacles on land. Returns false when stopped.
-bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+[[nodiscard]] bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
 // The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
 // get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
 [[nodiscard]] std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
@@ -779,6 +789,9 @@ void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollecti
 // scale > 2. Writes nothing without a tileset. Sets Settings.HandBack's
 // LandBrushColor and WaterBrushColor. The stream's content is replaced.
 void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool drawGrid, const TTileset* ts);
+// Lets go of PreviewBitmap (stale after a change of a parameter, the tileset
+// or the height-map option); the next GetPreview builds it again.
+void ReleasePreview(TMapGenerator& gen);
 // PreviewBitmap, built first when absent (the sketch at SketchScale; empty
 // without a tileset).
 const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts);

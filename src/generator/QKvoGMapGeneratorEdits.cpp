@@ -85,6 +85,14 @@ void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level
   AppendMark(gen, MakePoint(x + 1, y + 1), level, size);
 }
 
+void DropStrokes(TMapGenerator& gen, int32_t count) {
+  gen.StrokeHigh = count < 0 ? -1 : std::max(-1, gen.StrokeHigh - count);
+}
+
+void DropReliefMarks(TMapGenerator& gen, int32_t count) {
+  gen.MarkHigh = count < 0 ? -1 : std::max(-1, gen.MarkHigh - count);
+}
+
 void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass) {
   const int32_t s = scale == 0 ? 1 : scale;
   const int32_t high = std::min<int32_t>(

@@ -185,6 +185,8 @@ void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool
   if (ts) WriteBmp8(stream, SketchPicture(gen, scale, drawGrid, *ts));
 }
 
+void ReleasePreview(TMapGenerator& gen) { gen.PreviewBitmap.reset(); }
+
 const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts) {
   if (!gen.PreviewBitmap) {
     gen.PreviewBitmap = std::make_unique<TBitmap8>();

@@ -171,7 +171,12 @@ class TActAt : public IProgress {
   std::function<void()> action_;
 };
 
-uint8_t IslandSaveByte(int x, int y) { return (x - 56) * (x - 56) + (y - 56) * (y - 56) < 900 ? 1 : (x + y) % 9 ? 2 : 7; }
+// A save game of an island in water with scattered cells of value 7 (obstacles).
+uint8_t IslandSaveByte(int x, int y) {
+  if ((x - 56) * (x - 56) + (y - 56) * (y - 56) < 900) return 1;
+  return (x + y) % 9 ? 2 : 7;
+}
+
 }  // namespace
 
 // Every failure that does not end a run reaches the caller in the result.

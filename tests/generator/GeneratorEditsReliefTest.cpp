@@ -193,11 +193,42 @@ TEST(StrokeTest, WholeCellStrokesAndPixelConversion) {
   AddStrokeAtPixel(*gen, -9, -9, 1, 5);
   EXPECT_EQ(gen->StrokeCells[2].X, -3);
   EXPECT_EQ(gen->StrokeHigh, 2);
-  gen->StrokeHigh = 0;  // undo keeps the arrays; the next stroke reuses the slot
+  DropStrokes(*gen, 2);  // undo keeps the arrays; the next stroke reuses the slot
   AddStrokeAtCell(*gen, 1, 2, 0, 5);
   EXPECT_EQ(gen->StrokeHigh, 1);
   EXPECT_EQ(gen->StrokeCells.size(), 3u);
   EXPECT_EQ(gen->StrokeCells[1].Y, 3);
+}
+
+// Undo clicks drop whole groups and never go below none; what was dropped is
+// drawn no more, and a later edit is recorded normally.
+TEST(StrokeTest, UndoDropsTheLastEditsAndNeverBelowNone) {
+  auto kept = Empty(true, false), undone = Empty(true, false);
+  for (int i = 0; i < 2; ++i) AddStrokeAtCell(*kept, 10 + 20 * i, 30, 0, 20);
+  for (int i = 0; i < 7; ++i) AddStrokeAtCell(*undone, 10 + 20 * i, 30, 0, 20);
+  DropStrokes(*undone, kStrokeStepBack);
+  EXPECT_EQ(undone->StrokeHigh, 1);
+  EXPECT_EQ(DrawTemplate(*kept, 2, nullptr), "");
+  EXPECT_EQ(DrawTemplate(*undone, 2, nullptr), "");
+  EXPECT_EQ(undone->SketchGrid, kept->SketchGrid);
+  for (int click = 0; click < 3; ++click) DropStrokes(*undone, kStrokeStepBack);
+  EXPECT_EQ(undone->StrokeHigh, -1);
+  AddStrokeAtCell(*undone, 5, 6, 1, 10);
+  EXPECT_EQ(undone->StrokeHigh, 0);
+  EXPECT_EQ(undone->StrokeCells[0].X, 6);
+  DropStrokes(*undone, kDropAll);
+  EXPECT_EQ(undone->StrokeHigh, -1);
+
+  auto marks = Islands();
+  for (int i = 0; i < 6; ++i) AddReliefMarkAtCell(*marks, 10 + i, 10, 50, 3);
+  DropReliefMarks(*marks, kMarkStepBack);
+  EXPECT_EQ(marks->MarkHigh, 1);
+  DropReliefMarks(*marks, kMarkStepBack);
+  EXPECT_EQ(marks->MarkHigh, -1);
+  AddReliefMarkAtCell(*marks, 20, 20, 50, 3);
+  EXPECT_EQ(marks->MarkHigh, 0);
+  DropReliefMarks(*marks, kDropAll);
+  EXPECT_EQ(marks->MarkHigh, -1);
 }
 
 TEST(ReliefMarkTest, BoundsAndLevelOne) {

@@ -244,11 +244,11 @@ TEST(HandOver, HeightMapPreviewAndMinimapPreview) {
   EXPECT_EQ(preview->Width, 112);
   EXPECT_EQ(preview->At(5, 0), gen.MinimapGrid[5]);
   EXPECT_EQ(GetPreview(gen, false, nullptr), preview);  // a preview that exists is returned as it is
-  gen.PreviewBitmap.reset();
+  ReleasePreview(gen);
   const TBitmap8* none = GetPreview(gen, false, nullptr);
   ASSERT_TRUE(none);
   EXPECT_EQ(none->Width, 0);
-  gen.PreviewBitmap.reset();
+  ReleasePreview(gen);
   EXPECT_EQ(GetPreview(gen, false, run.Tilesets->Current)->Width, 220);
 }
 

@@ -421,7 +421,8 @@ TEST(JtExport, TheFreeMapNameIsLookedForInTheMapsFolder) {
 TEST(JtExport, ADamagedGridIsRefused) {
   TExportFixture f;
   f.Gen->TileGrid[4] = 3;
-  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater), "failed: ExportJtMap: a map cell names tile 3 of none");
+  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater),
+            "failed: ExportJtMap: a map cell names tile 3 of none");
   f.Gen->TileGrid.pop_back();
   EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater),
             "failed: ExportJtMap: the tile grid does not match the map size");
