@@ -451,8 +451,9 @@ void ShowStageProgress(IProgress* progress, int32_t stage, double done, double t
 // True when the run is to stop: Idle set, or progress asks for it (which sets Idle).
 bool RunStopped(TMapGenerator& gen, IProgress* progress);
 // New seed (unless Options.FixedSeed), sizes, all shape tables, then the
-// template at scale 1 without progress. Returns what that drawing returns.
-[[nodiscard]] std::string PrepareShapes(TMapGenerator& gen);
+// template at scale 1 without progress (DrawTemplate, with messages).
+// Returns what that drawing returns.
+[[nodiscard]] std::string PrepareShapes(TMapGenerator& gen, IMessageSink* messages = nullptr);
 
 // ---------------------------------------------------------------------------
 // Templates, edits and relief

@@ -447,7 +447,7 @@ void TemplateProgress(TMapGenerator& gen) {
   ShowStageProgress(gen.TemplateProgressControl, 1, gen.TemplateProgressCounter, gen.TemplateProgressTotal);
 }
 
-std::string PrepareShapes(TMapGenerator& gen) {
+std::string PrepareShapes(TMapGenerator& gen, IMessageSink* messages) {
   if (!gen.ActiveOptions().FixedSeed) gen.Seed = RandomizeSeed(gen);
   const TGeneratorSettings& set = gen.ActiveSettings();
   gen.StripeCountMax = set.StripesCountMax;
@@ -468,5 +468,5 @@ std::string PrepareShapes(TMapGenerator& gen) {
   PrepareCross(gen);
   PrepareIslandsAndLakes(gen);
   PrepareBilliards(gen);
-  return DrawTemplate(gen, 1, nullptr);
+  return DrawTemplate(gen, 1, nullptr, messages);
 }

@@ -35,16 +35,19 @@ int32_t CountDone(TMapGenerator& gen) {
 // progress and processes events; false when the run was stopped. Every
 // thread has ended when it returns.
 bool RunWorkers(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress) {
-  const int32_t total = static_cast<int32_t>(gen.Items.size());
+  std::atomic<int32_t> running{workers};
   {
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<size_t>(workers));
     for (int32_t w = 0; w < workers; ++w)
-      threads.emplace_back([&gen, &ts](std::stop_token stop) { GeneratorWorker(gen, ts, stop); });
-    // The workers end on their own once no item is pending; until every item
-    // is done (or a stop comes) this thread keeps the window alive.
-    for (int32_t done = CountDone(gen); done < total && !RunStopped(gen, progress); done = CountDone(gen)) {
-      ShowStage3(gen, progress, done);
+      threads.emplace_back([&gen, &ts, &running](std::stop_token stop) {
+        GeneratorWorker(gen, ts, stop);
+        running.fetch_sub(1, std::memory_order_release);
+      });
+    // The workers end on their own once no item is pending; until then (or
+    // until a stop comes) this thread keeps the window alive.
+    while (running.load(std::memory_order_acquire) > 0 && !RunStopped(gen, progress)) {
+      ShowStage3(gen, progress, CountDone(gen));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }  // each jthread asks its worker to stop and joins it

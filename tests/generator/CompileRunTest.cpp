@@ -212,7 +212,10 @@ TEST(CompileRun, MessagesReachTheCaller) {
        [](TMapGenerator& gen, TTempDir&, TRun&) {
          gen.Settings.MirrorMode = TMirrorMode::Diagonal;
          gen.Settings.MapHeight = 20;
-         EXPECT_EQ(PrepareShapes(gen), "");
+         TRecordedMessages prepared;
+         EXPECT_EQ(PrepareShapes(gen, &prepared), "");
+         EXPECT_EQ(prepared.Messages, std::vector<std::string>{kDiagonalMirrorMessage});
+         gen.Settings.HandBack.MirrorResetToOff = false;
          return std::string(kDiagonalMirrorMessage);
        }},
       {"map source backup into a missing folder",
@@ -241,6 +244,7 @@ TEST(CompileRun, MessagesReachTheCaller) {
     TCompileEnvironment env{coll.get(), run.ProgramDir, run.Progress.get(), nullptr, nullptr};
     const TCompileResult result = CompileMap(*gen, env, true, run.Backup);
     EXPECT_EQ(result.Status, TRunStatus::Completed) << c.name;
+    EXPECT_EQ(gen->Settings.HandBack.MirrorResetToOff, std::string(c.name) == "refused diagonal mirror") << c.name;
     ASSERT_EQ(result.Messages.size(), c.messages) << c.name;
     EXPECT_FALSE(expected.empty()) << c.name;
     EXPECT_NE(result.Messages[0].find(expected), std::string::npos) << c.name << ": " << result.Messages[0];

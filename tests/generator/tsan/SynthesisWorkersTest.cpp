@@ -160,3 +160,13 @@ TEST(SynthesisWorkers, ACompileGivesTheSameMapOnOneAndOnEightWorkers) {
   }
   EXPECT_EQ(maps[0], maps[1]);
 }
+
+// An item no worker will take (left claimed) does not keep the stage waiting:
+// the workers end, and the sweep makes it.
+TEST(SynthesisWorkers, AnItemLeftClaimedIsMadeByTheSweep) {
+  auto gen = MakeItemGenerator(6, 6, 2);
+  ASSERT_GT(gen->ItemHigh, 1);
+  gen->Items[1].State = kItemClaimed;
+  EXPECT_TRUE(SynthesiseTiles(*gen, Tileset(), 4, nullptr));
+  for (const genmapitem& item : gen->Items) EXPECT_EQ(item.State, kItemDone);
+}
