@@ -89,7 +89,7 @@ TBytes CoastTile(const TTilesetCollection& tilesets, uint8_t (*classAt)(int, int
   PSpriteGenerator g = NewSpriteGenerator();
   FillNeighbourhood(*g, classAt);
   SlopedRelief(g->Relief);
-  GenerateCoastTile(*g, &tilesets, rules);
+  GenerateCoastTile(*g, *CoastTileset(&tilesets), rules);
   return TGoldenBytes().Add(g->TileA).Add(g->ClassMask).AddU32(g->Dominant).Take();
 }
 
@@ -408,7 +408,7 @@ TEST(GoldenOutputs, ComposedTiles) {
                     for (uint8_t mode : {uint8_t(0), kMakeCoastMaskMode, uint8_t(7)}) {
                       SeedRunTimeRandom(8);
                       uint8_t pixels[kTilePixels];
-                      MakeCoastTile(coll.get(), *ts, classes, mode, 10, pixels);
+                      MakeCoastTile(*ts, classes, mode, 10, pixels);
                       out.Add(std::span<const uint8_t>(pixels, kTilePixels));
                     }
                     return out.Take();
