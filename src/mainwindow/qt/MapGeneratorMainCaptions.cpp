@@ -1,11 +1,11 @@
 // The language switch: the caption sets, the tab texts and the welcome text
-// of the current language.
+// of the current language ("ENGRUS"; its runner goes on with "Tanslate").
 #include <QTextBrowser>
 
 #include "mainwindow/CaptionTable.h"
 #include "mainwindow/PanelTexts.h"
 #include "mainwindow/qt/AddColoredText.h"
-#include "mainwindow/qt/CaptionCommands.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/MapGeneratorMain.h"
 
@@ -19,7 +19,6 @@ void CmdEngRus(TMainForm& f) {
     AddTextRuns(f, WelcomeText(lang));
     ShowColoredTextFromStart(f.InfoPanel);
   }
-  DoCommand2(f, "Tanslate");
 }
 
 void CmdTanslate(TMainForm& f) {

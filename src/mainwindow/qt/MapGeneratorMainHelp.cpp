@@ -4,7 +4,7 @@
 #include "mainwindow/HelpTexts.h"
 #include "mainwindow/PanelTexts.h"
 #include "mainwindow/qt/AddColoredText.h"
-#include "mainwindow/qt/CaptionCommands.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/MapGeneratorMain.h"
 
 namespace {
