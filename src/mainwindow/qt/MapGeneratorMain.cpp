@@ -207,22 +207,22 @@ void SetHidden(QWidget* w, bool hidden) {
 // The generator's own option fields that the window's controls stand for.
 void ApplyGeneratorOptions(const TMainForm& f, TMapGenerator& gen) {
   auto ticked = [](const QAbstractButton* b) -> uint8_t { return b && b->isChecked() ? 1 : 0; };
-  gen.LowQuality = ticked(f.BeachLowRadio);
-  gen.VeryLowQuality = ticked(f.BeachVeryLowRadio);
-  gen.HighQuality = ticked(f.BeachHighRadio);
-  gen.NonFlatBeach = ticked(f.NonFlatBeachCheck);
-  gen.FlatMinimap = ticked(f.FlatMinimapCheck);
-  gen.Multithreading = ticked(f.ThreadsCheck);
-  if (f.ThreadsBar) gen.WorkerCountSetting = static_cast<uint8_t>(f.ThreadsBar->value());
+  gen.Options.LowQuality = ticked(f.BeachLowRadio);
+  gen.Options.VeryLowQuality = ticked(f.BeachVeryLowRadio);
+  gen.Options.HighQuality = ticked(f.BeachHighRadio);
+  gen.Options.NonFlatBeach = ticked(f.NonFlatBeachCheck);
+  gen.Options.FlatMinimap = ticked(f.FlatMinimapCheck);
+  gen.Options.Multithreading = ticked(f.ThreadsCheck);
+  if (f.ThreadsBar) gen.Options.WorkerCountSetting = static_cast<uint8_t>(f.ThreadsBar->value());
   if (ticked(f.RoughnessNoneRadio)) {
-    gen.NoRelief = 1;
-    gen.ReliefAtBeach = 0;
+    gen.Options.NoRelief = 1;
+    gen.Options.ReliefAtBeach = 0;
   } else if (ticked(f.RoughnessAllRadio)) {
-    gen.NoRelief = 0;
-    gen.ReliefAtBeach = 1;
+    gen.Options.NoRelief = 0;
+    gen.Options.ReliefAtBeach = 1;
   } else if (ticked(f.RoughnessBeachRadio)) {
-    gen.NoRelief = 1;
-    gen.ReliefAtBeach = 1;
+    gen.Options.NoRelief = 1;
+    gen.Options.ReliefAtBeach = 1;
   }
 }
 
@@ -438,7 +438,7 @@ void StartupDefaults(TMainForm& f) {
   Globals.Generator = NewMapGenerator();
   ApplyGeneratorOptions(f, *Globals.Generator);
   FillGeneratorSettings(f, Globals.Generator->Settings);
-  PrepareShapes(*Globals.Generator);
+  if (std::string failed = PrepareShapes(*Globals.Generator, f.Messages); !failed.empty()) f.Messages->ShowMessage(failed);
   ApplyGeneratorHandBack(f, Globals.Generator->Settings);
   // 8.
   f.MapNameEdit->setText(Utf8(FirstFreeRandomName(Globals.StartDir, ".wrl")));

@@ -152,10 +152,10 @@ void FillGeneratorSettings(const TMainForm& f, TGeneratorSettings& s) {
 }
 
 void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
-  f.SaveBackupCheck->setEnabled(s.SaveBackupEnabled);
-  if (s.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);
-  f.LandBrushColor = s.LandBrushColor;
-  f.WaterBrushColor = s.WaterBrushColor;
+  f.SaveBackupCheck->setEnabled(s.HandBack.SaveBackupEnabled);
+  if (s.HandBack.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);
+  f.LandBrushColor = s.HandBack.LandBrushColor;
+  f.WaterBrushColor = s.HandBack.WaterBrushColor;
 }
 
 void TemplateClick(TMainForm& f, QObject*) {

@@ -37,16 +37,16 @@ void ControlClick(TMainForm& f, QObject* sender) {
   if (sender == f.BeachNormalRadio || sender == f.BeachLowRadio || sender == f.BeachVeryLowRadio ||
       sender == f.BeachHighRadio) {
     if (TMapGenerator* gen = IdleGenerator()) {
-      gen->LowQuality = Ticked(f.BeachLowRadio);
-      gen->VeryLowQuality = Ticked(f.BeachVeryLowRadio);
-      gen->HighQuality = Ticked(f.BeachHighRadio);
+      gen->Options.LowQuality = Ticked(f.BeachLowRadio);
+      gen->Options.VeryLowQuality = Ticked(f.BeachVeryLowRadio);
+      gen->Options.HighQuality = Ticked(f.BeachHighRadio);
       TMainForm::StartTimer(f.PreviewRegenTimer);
     }
   }
   if (sender == f.RoughnessNoneRadio || sender == f.RoughnessBeachRadio || sender == f.RoughnessAllRadio) {
     if (TMapGenerator* gen = IdleGenerator()) {
-      gen->NoRelief = sender == f.RoughnessAllRadio ? 0 : 1;
-      gen->ReliefAtBeach = sender == f.RoughnessNoneRadio ? 0 : 1;
+      gen->Options.NoRelief = sender == f.RoughnessAllRadio ? 0 : 1;
+      gen->Options.ReliefAtBeach = sender == f.RoughnessNoneRadio ? 0 : 1;
       FillGeneratorSettings(f, gen->Settings);
       BuildRelief(*gen, gen->SketchScale, nullptr);
       TMainForm::StartTimer(f.GeneratorWaitTimer);
