@@ -430,7 +430,7 @@ void StartupDefaults(TMainForm& f) {
   Globals.Generator = NewMapGenerator();
   ApplyGeneratorOptions(f, *Globals.Generator);
   FillGeneratorSettings(f, Globals.Generator->Settings);
-  PrepareShapes(*Globals.Generator);
+  if (std::string failed = PrepareShapes(*Globals.Generator, f.Messages); !failed.empty()) f.Messages->ShowMessage(failed);
   ApplyGeneratorHandBack(f, Globals.Generator->Settings);
   // 8.
   f.MapNameEdit->setText(Utf8(FirstFreeRandomName(Globals.StartDir, ".wrl")));

@@ -53,7 +53,7 @@ TEST_F(BusyGuard, DuringACompileOtherLongCommandsAndChangesAreRefusedAndStopStil
         SendClick(f.RegenerateButton);     // a change of the generator
         SendClick(f.LandResetButton);      // a change of the generator, built here
         SendClick(f.BeachLowRadio);        // an option of the generator
-        beachWhileBusy = gen.LowQuality != 0;
+        beachWhileBusy = gen.Options.LowQuality != 0;
         SendClick(f.GenTilesetList);       // a change of the tilesets
         SendClick(Control(f, "MapListView"));  // a change of the current map
         SendClick(Control(f, "ShowPassCheck"));  // a read of the map the compile replaces
@@ -81,8 +81,8 @@ TEST_F(BusyGuard, DuringACompileOtherLongCommandsAndChangesAreRefusedAndStopStil
   EXPECT_EQ(page, 3);
   EXPECT_FALSE(f.Busy.Busy());
   // The option clicked meanwhile reaches the generator once the compile returned.
-  EXPECT_EQ(gen.LowQuality, 1);
-  EXPECT_EQ(gen.HighQuality, 0);
+  EXPECT_EQ(gen.Options.LowQuality, 1);
+  EXPECT_EQ(gen.Options.HighQuality, 0);
   EXPECT_TRUE(f.PreviewRegenTimer->isActive());
   // Idle again: everything runs.
   Trace.clear();

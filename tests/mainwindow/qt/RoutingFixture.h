@@ -47,7 +47,7 @@ class TRoutingTest : public TMainWindowTest {
   // edit, a resize of the window, a left click on a paint box.
   void SendClick(QObject* control) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-      button->setEnabled(true);
+      for (QWidget* w = button; w && !w->isEnabled(); w = w->parentWidget()) w->setEnabled(true);
       button->click();
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
       emit view->clicked(QModelIndex());

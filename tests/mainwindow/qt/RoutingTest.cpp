@@ -467,20 +467,25 @@ TEST_F(Routing, TheConverterButtonsClickTheFolderPanelAfterTheirBlocks) {
   ReplaceEveryBody();
   struct TCase {
     const char* Button;
+    bool RealBody;
     bool BodyGoesOn;
     bool ClicksPanel;
   } cases[] = {
-      {"ConvertButton", false, true},  // whatever the conversion did
-      {"MapDirBrowseButton", false, false},  // the dialog was cancelled
-      {"MapDirBrowseButton", true, true},
+      {"ConvertButton", true, true, true},  // whatever the conversion did
+      {"MapDirBrowseButton", false, false, false},  // the dialog was cancelled
+      {"MapDirBrowseButton", false, true, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Button);
+    const std::string name = std::string("ControlClick:") + c.Button;
     const bool goesOn = c.BodyGoesOn;
-    CommandSeam().Replace[std::string("ControlClick:") + c.Button] = [goesOn](TMainForm&) { return goesOn; };
+    if (c.RealBody)
+      CommandSeam().Replace.erase(name);
+    else
+      CommandSeam().Replace[name] = [goesOn](TMainForm&) { return goesOn; };
     Trace.clear();
     SendClick(Control(f, c.Button));
-    Strings expected = {std::string("ControlClick:") + c.Button};
+    Strings expected = {name};
     if (c.ClicksPanel) expected.push_back("ControlClick:MapDirPathPanel");
     EXPECT_EQ(Trace, expected);
   }
@@ -608,8 +613,8 @@ TEST_F(Routing, TheOptionBlocksSetTheGeneratorsFields) {
   TMainForm& f = Open();
   TMapGenerator& gen = *Globals.Generator;
   auto flags = [&gen] {
-    return std::vector<int>{gen.LowQuality, gen.VeryLowQuality, gen.HighQuality, gen.NonFlatBeach,
-                            gen.Multithreading, gen.ShowHeightMap, gen.NoRelief, gen.ReliefAtBeach};
+    return std::vector<int>{gen.Options.LowQuality, gen.Options.VeryLowQuality, gen.Options.HighQuality, gen.Options.NonFlatBeach,
+                            gen.Options.Multithreading, gen.Options.ShowHeightMap, gen.Options.NoRelief, gen.Options.ReliefAtBeach};
   };
   struct TCase {
     const char* Sender;
@@ -643,14 +648,14 @@ TEST_F(Routing, TheOptionBlocksSetTheGeneratorsFields) {
   // The flat minimap redraws the template at once at the zoom bar's scale.
   f.PreviewZoomBar->setValue(3);
   SendClick(f.FlatMinimapCheck);
-  EXPECT_EQ(gen.FlatMinimap, 1);
+  EXPECT_EQ(gen.Options.FlatMinimap, 1);
   EXPECT_EQ(gen.SketchScale, 3);
   // Stop, fixed seed, capture corner and the photo stop.
   gen.Idle = 0;
   SendClick(f.StopButton);
   EXPECT_EQ(gen.Idle, 1);
   SendClick(f.FixedSeedButton);
-  EXPECT_EQ(gen.FixedSeed, 1);
+  EXPECT_EQ(gen.Options.FixedSeed, 1);
   SendClick(Control(f, "CaptureCornerButton"));
   EXPECT_EQ(f.PickCornerMode, 1);
   Globals.OptimizeAbort = false;
@@ -671,15 +676,15 @@ TEST_F(Routing, BlocksThatActOnTheGeneratorWaitForItToBeIdle) {
                              "NonFlatBeachCheck", "ThreadsCheck", "HeightMapCheck", "LandResetButton",
                              "LandStepBackButton", "MountainResetButton", "MountainStepBackButton"})
     SendClick(Control(f, sender));
-  EXPECT_EQ(gen.FlatMinimap, 0);
+  EXPECT_EQ(gen.Options.FlatMinimap, 0);
   EXPECT_EQ(gen.SketchScale, scale);
   EXPECT_EQ(gen.ReliefGrid.Cells, relief);
-  EXPECT_EQ(gen.NoRelief, 1);
-  EXPECT_EQ(gen.ReliefAtBeach, 1);
-  EXPECT_EQ(gen.LowQuality, 0);
-  EXPECT_EQ(gen.NonFlatBeach, 1);
-  EXPECT_EQ(gen.Multithreading, 1);
-  EXPECT_EQ(gen.ShowHeightMap, 0);
+  EXPECT_EQ(gen.Options.NoRelief, 1);
+  EXPECT_EQ(gen.Options.ReliefAtBeach, 1);
+  EXPECT_EQ(gen.Options.LowQuality, 0);
+  EXPECT_EQ(gen.Options.NonFlatBeach, 1);
+  EXPECT_EQ(gen.Options.Multithreading, 1);
+  EXPECT_EQ(gen.Options.ShowHeightMap, 0);
   EXPECT_EQ(gen.StrokeHigh, 2);
   EXPECT_EQ(gen.MarkHigh, 2);
   // Without a generator they do nothing either.
