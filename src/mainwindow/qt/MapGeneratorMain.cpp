@@ -168,7 +168,9 @@ void CreateWindowObjects(TMainForm& f, const TMainFormEnvironment& env) {
   QMenu* filePopup = NewPopup(f, &TMainForm::FilePopup, "FilePopup", {"Удалить файл", "Cancel"}, 1, FileMenuItem);
   TMainForm* form = &f;
   QObject::connect(filePopup, &QMenu::aboutToShow, filePopup, [form, filePopup] {
-    if (!form->Destroying) ControlClick(*form, filePopup);
+    if (form->Destroying) return;
+    TQuietStubs quiet(*form);  // it opens on a mouse click
+    ControlClick(*form, filePopup);
   });
   for (const TTimerRow& row : kTimersC) NewTimer(f, row);
 }
