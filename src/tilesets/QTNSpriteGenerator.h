@@ -269,32 +269,34 @@ struct TCoastRules {
 inline constexpr TCoastRules kKelvaneCoastRules{};
 inline constexpr TCoastRules kDorwickCoastRules{true, 200, 180, TReliefNoise::PerPixel};
 
-// The tileset the coast generator composes with: the collection's current
-// one, else its first; null when there is none.
+// The tileset a caller with a collection generates coast tiles with: the
+// collection's current one, else its first; null when there is none.
 const TTileset* CoastTileset(const TTilesetCollection* tilesets);
+// The same tileset as the collection holds it, so that a run can keep it
+// while the collection changes; null when there is none.
+PTileset CoastTilesetEntry(const TTilesetCollection* tilesets);
 
 // Turns gen's Neighbourhood (32 x 32 input classes, first index the column:
 // 0 land, 1 deep water, 2 shore, 3 shallow water, 50 land next to the shore),
 // CellGrid (its central 16 x 16) and Relief into ClassMask (codes: 0 land,
 // 1 deep water, 2 shore, 3..15 water rings, 20 water no ring reached,
-// 50 + i / 100 + i land bands when the tileset has band sprites), TileA (the
-// mask composed over a water sprite and shaded with Relief; Content 0 all
+// 50 + i / 100 + i land bands when ts has band sprites), TileA (the mask
+// composed with ts over a water sprite and shaded with Relief; Content 0 all
 // land, 1 all water, 2 mixed; Pass := Dominant) and Dominant. ClassMask's
-// Spare is 1, Pass Dominant, Animate and Content those of TileA. Without a
-// tileset (see CoastTileset) nothing changes. The ShadeTable should be built
-// (CountShadeColors, BuildShadeTable) before tiles are generated. Safe to run
-// in several threads at once, each with its own gen.
-void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets,
-                       const TCoastRules& rules = kKelvaneCoastRules);
+// Spare is 1, Pass Dominant, Animate and Content those of TileA. ts's
+// ShadeTable should be built (CountShadeColors, BuildShadeTable) before tiles
+// are generated; ts is only read. Safe to run in several threads at once,
+// each with its own gen.
+void GenerateCoastTile(TSpriteGenerator& gen, const TTileset& ts, const TCoastRules& rules = kKelvaneCoastRules);
 
 inline constexpr uint8_t kMakeCoastMaskMode = 200;
 
 // Renders a stored tile description: classes is 32 x 32 bytes (the
 // neighbourhood, first index the column), its central 16 x 16 the cell grid;
-// the relief is flat. mode 0: pixels := the generated tile; mode 200: the
-// class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
-void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
-                   uint8_t fillColor, uint8_t* pixels);
+// the relief is flat; the tile is generated with ts. mode 0: pixels := the
+// generated tile; mode 200: the class mask; any other mode:
+// ComposeTilePixels(ts, mask, mode, fillColor).
+void MakeCoastTile(const TTileset& ts, const uint8_t* classes, uint8_t mode, uint8_t fillColor, uint8_t* pixels);
 
 // ---- maket pipeline ----
 //

@@ -168,7 +168,9 @@ void CreateWindowObjects(TMainForm& f, const TMainFormEnvironment& env) {
   QMenu* filePopup = NewPopup(f, &TMainForm::FilePopup, "FilePopup", {"Удалить файл", "Cancel"}, 1, FileMenuItem);
   TMainForm* form = &f;
   QObject::connect(filePopup, &QMenu::aboutToShow, filePopup, [form, filePopup] {
-    if (!form->Destroying) ControlClick(*form, filePopup);
+    if (form->Destroying) return;
+    TQuietStubs quiet(*form);  // it opens on a mouse click
+    ControlClick(*form, filePopup);
   });
   for (const TTimerRow& row : kTimersC) NewTimer(f, row);
 }
@@ -430,7 +432,7 @@ void StartupDefaults(TMainForm& f) {
   Globals.Generator = NewMapGenerator();
   ApplyGeneratorOptions(f, *Globals.Generator);
   FillGeneratorSettings(f, Globals.Generator->Settings);
-  PrepareShapes(*Globals.Generator);
+  if (std::string failed = PrepareShapes(*Globals.Generator, f.Messages); !failed.empty()) f.Messages->ShowMessage(failed);
   ApplyGeneratorHandBack(f, Globals.Generator->Settings);
   // 8.
   f.MapNameEdit->setText(Utf8(FirstFreeRandomName(Globals.StartDir, ".wrl")));

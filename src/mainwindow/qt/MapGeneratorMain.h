@@ -914,7 +914,7 @@ void CheckForJT(TMainForm& form);
 // DrawTemplate, BuildRelief and CompileMap.
 void FillGeneratorSettings(const TMainForm& form, TGeneratorSettings& settings);
 // The record of the generator's option fields that the window sets.
-inline TMapGenerator& GeneratorOptions(TMapGenerator& gen) { return gen; }
+inline TGeneratorOptions& GeneratorOptions(TMapGenerator& gen) { return gen.Options; }
 // The generator's option fields that the option controls stand for
 // (beach quality, non-flat beach, flat minimap, threads, worker count,
 // roughness, height map).

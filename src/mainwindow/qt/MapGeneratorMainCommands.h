@@ -29,7 +29,8 @@
 // paint, mouse, scroll, key and timer events.
 void NotBuiltYet(TMainForm& form, const char* name);
 
-// Quiet while it lives (nests).
+// Quiet while it lives (nests). The window's wiring keeps every event but
+// clicks, selection changes and menu items quiet.
 class TQuietStubs {
  public:
   explicit TQuietStubs(TMainForm& form) : form_(form) { ++form_.QuietStubs; }
@@ -83,7 +84,10 @@ void CmdBQ(TMainForm& form);
 // preview bitmap only when MayRun allows a generator change.
 
 // MapGeneratorMainPreview.cpp: timers, preview paint and the 3D switch
-// (TimerTick, PaintBoxes and Toggle3DPreview are this file's too).
+// (TimerTick, PaintBoxes and Toggle3DPreview are this file's too; the ticks
+// that draw the sketch or render the map view do so only when MayRun allows
+// a read of the generator or of CurMap, since they arrive inside long
+// commands).
 void CmdSetD3DFillmode(TMainForm& form);
 void CmdChangeTileset(TMainForm& form);
 void CmdRetextureD3DPrev(TMainForm& form);

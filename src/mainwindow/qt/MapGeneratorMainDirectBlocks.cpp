@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <algorithm>
 
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
@@ -25,21 +24,17 @@ void Repaint(QWidget* box) {
   if (box) box->update();
 }
 
-// Lowers a high index by count, never below -1 (empty).
-void StepBack(int32_t& high, int32_t count) { high = std::max<int32_t>(-1, high - count); }
-
-// The strokes or marks dropped by one undo click, -1: all of them.
+// The strokes or marks dropped by one undo click.
 struct TUndoRow {
   QPushButton* TMainForm::*Button;
-  int32_t TMapGenerator::*High;
+  void (*Drop)(TMapGenerator&, int32_t);
   int32_t Count;
 };
-constexpr int32_t kAll = -1;
 constexpr TUndoRow kUndoRows[] = {
-    {&TMainForm::LandResetButton, &TMapGenerator::StrokeHigh, kAll},
-    {&TMainForm::LandStepBackButton, &TMapGenerator::StrokeHigh, 5},
-    {&TMainForm::MountainResetButton, &TMapGenerator::MarkHigh, kAll},
-    {&TMainForm::MountainStepBackButton, &TMapGenerator::MarkHigh, 4},
+    {&TMainForm::LandResetButton, DropStrokes, kDropAll},
+    {&TMainForm::LandStepBackButton, DropStrokes, kStrokeStepBack},
+    {&TMainForm::MountainResetButton, DropReliefMarks, kDropAll},
+    {&TMainForm::MountainStepBackButton, DropReliefMarks, kMarkStepBack},
 };
 
 // The height of a paint-mode radio's brush group.
@@ -80,15 +75,8 @@ void ResizeBlock(TMainForm& f, QObject*) {
 }
 
 void GroupToggleBlock(TMainForm& f, QObject* sender) {
-  for (const TGroupToggle& t : GroupToggles()) {
-    if (sender != f.*(t.Toggle)) continue;
-    TGroupBox* group = f.*(t.Group);
-    QPushButton* toggle = f.*(t.Toggle);
-    const bool unfolded = group->height() == t.FullHeight;
-    SetControlHeight(group, unfolded ? kGroupCaptionHeight : t.FullHeight);
-    toggle->setText(unfolded ? "V" : "^");
-    return;
-  }
+  for (const TGroupToggle& t : GroupToggles())
+    if (sender == f.*(t.Toggle)) return ToggleGroup(f.*(t.Group), t.FullHeight);
 }
 
 void ManualPaintToggleBlock(TMainForm& f, QObject*) {
@@ -167,10 +155,7 @@ void HandPaintUndoBlock(TMainForm& f, QObject* sender) {
   if (!gen) return;
   for (const TUndoRow& row : kUndoRows) {
     if (sender != f.*(row.Button)) continue;
-    if (row.Count == kAll)
-      gen->*(row.High) = -1;
-    else
-      StepBack(gen->*(row.High), row.Count);
+    row.Drop(*gen, row.Count);
     TMainForm::StartTimer(f.PreviewRegenTimer);
     return;
   }

@@ -188,10 +188,10 @@ void ApplyGeneratorOptions(const TMainForm& f, TMapGenerator& gen) {
 }
 
 void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
-  f.SaveBackupCheck->setEnabled(s.SaveBackupEnabled);
-  if (s.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);
-  f.LandBrushColor = s.LandBrushColor;
-  f.WaterBrushColor = s.WaterBrushColor;
+  f.SaveBackupCheck->setEnabled(s.HandBack.SaveBackupEnabled);
+  if (s.HandBack.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);
+  f.LandBrushColor = s.HandBack.LandBrushColor;
+  f.WaterBrushColor = s.HandBack.WaterBrushColor;
 }
 
 void TemplateClick(TMainForm& f, QObject*) {

@@ -181,14 +181,14 @@ TEST_F(GeneratorSettings, MirrorRadiosChecksSizesAndSaveFileReachTheirFields) {
 TEST_F(GeneratorSettings, HandBackEnablesSaveBackupSelectsMirrorOffAndKeepsBrushColours) {
   TMainForm& f = Open();
   TGeneratorSettings s;
-  s.SaveBackupEnabled = false;
+  s.HandBack.SaveBackupEnabled = false;
   ApplyGeneratorHandBack(f, s);
   EXPECT_FALSE(f.SaveBackupCheck->isEnabled());
   f.MirrorDiagonalRadio->click();
-  s.SaveBackupEnabled = true;
-  s.MirrorResetToOff = true;
-  s.LandBrushColor = 0x102030;
-  s.WaterBrushColor = 0x405060;
+  s.HandBack.SaveBackupEnabled = true;
+  s.HandBack.MirrorResetToOff = true;
+  s.HandBack.LandBrushColor = 0x102030;
+  s.HandBack.WaterBrushColor = 0x405060;
   ApplyGeneratorHandBack(f, s);
   EXPECT_TRUE(f.SaveBackupCheck->isEnabled());
   EXPECT_TRUE(f.MirrorOffRadio->isChecked());

@@ -299,7 +299,7 @@ TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
   PlainTileset(coll, MakeRGBQuad(0, 0, 200), MakeRGBQuad(0, 200, 0));
   ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Settings.TemplateKind = 0;  // "Empty map"
   gen->Settings.ManualPaint = true;
   PrepareShapes(*gen);
