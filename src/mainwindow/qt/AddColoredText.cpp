@@ -32,8 +32,6 @@ void AddColoredText(TMainForm& form, std::string_view text, int32_t colour, bool
   QTextCursor cursor(box->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(PlainLines(text), format);
-  // The caret ends after the run, with no selection.
-  box->setTextCursor(cursor);
 }
 
 void AddTextRuns(TMainForm& form, std::span<const TTextRun> runs, QTextBrowser* target) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVariant>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
@@ -25,21 +26,25 @@ QTabWidget* TabsOf(const QWidget* page) {
 }
 
 // Fits a control again whenever it is resized (its page laid out, a group
-// unfolded), from its own font.
+// unfolded), from its own font. The fit waits for the event loop: a group
+// places its caption-line buttons in its own resize handling, after this
+// filter has seen the event.
 class TCaptionFitWatcher : public QObject {
  public:
   explicit TCaptionFitWatcher(QWidget* control) : QObject(control) { control->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Resize && !fitting_) {
-      fitting_ = true;
-      FitTableCaption(static_cast<QWidget*>(watched));
-      fitting_ = false;
+    if (watched == parent() && event->type() == QEvent::Resize && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        FitControlCaption(static_cast<QWidget*>(parent()));
+      });
     }
     return false;
   }
 
  private:
-  bool fitting_ = false;
+  bool pending_ = false;
 };
 
 // Records the font a control's fitting starts from and watches its resizes;
@@ -85,20 +90,27 @@ void SetShownCaption(QObject* control, TCaptionTarget target, const QString& tex
 
 void WriteCaptionSet(TMainForm& form, TCaptionSet set, uint8_t lang) {
   if (lang >= kLanguageCount) return;
-  std::vector<QWidget*> written;
   for (const TCaptionRow& row : CaptionRows()) {
     if (row.Set != set) continue;
     QObject* control = ControlNamed(form, row.Control);
-    if (!control || ShowsProgress(control)) continue;
-    SetShownCaption(control, row.Target, QString::fromStdString(CaptionText(row, lang)));
-    if (auto* w = qobject_cast<QWidget*>(control); w && row.Target == TCaptionTarget::Control) written.push_back(w);
+    if (control && !ShowsProgress(control))
+      SetShownCaption(control, row.Target, QString::fromStdString(CaptionText(row, lang)));
   }
-  // Every font is taken before any is changed: a group's font reaches its children.
-  for (QWidget* w : written) AdoptForFitting(w);
-  for (QWidget* w : written) FitTableCaption(w);
 }
 
-void FitTableCaption(QWidget* control) {
+void FitCaptions(TMainForm& form) {
+  if (!form.Form) return;
+  std::vector<QWidget*> captioned;
+  for (QWidget* w : form.Form->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty() &&
+        (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
+      captioned.push_back(w);
+  // Every font is taken before any is changed: a group's font reaches its children.
+  for (QWidget* w : captioned) AdoptForFitting(w);
+  for (QWidget* w : captioned) FitControlCaption(w);
+}
+
+void FitControlCaption(QWidget* control) {
   AdoptForFitting(control);
   control->setFont(control->property(kBaseFontProperty).value<QFont>());
   if (auto* b = qobject_cast<QAbstractButton*>(control))
@@ -124,7 +136,7 @@ TProgressCaption::~TProgressCaption() {
   if (depth > 0) return;
   const std::optional<std::string> caption = CaptionOf(control_->objectName().toStdString(), Globals.Lang);
   SetShownCaption(control_, TCaptionTarget::Control, caption ? QString::fromStdString(*caption) : before_);
-  if (caption) FitTableCaption(control_);
+  if (caption) FitControlCaption(control_);
 }
 
 bool ShowsProgress(const QObject* control) {
