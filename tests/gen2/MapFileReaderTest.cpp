@@ -54,7 +54,7 @@ void ExpectSameMap(const TWrxMapFile& a, const TWrxMapFile& b) {
   for (size_t i = 0; i < a.Tiles.size(); ++i) {
     ASSERT_EQ(!a.Tiles[i], !b.Tiles[i]) << i;
     if (!a.Tiles[i]) continue;
-    EXPECT_EQ(0, std::memcmp(a.Tiles[i]->Pixels, b.Tiles[i]->Pixels, 4096)) << i;
+    EXPECT_EQ(0, std::memcmp(a.Tiles[i]->Pixels(), b.Tiles[i]->Pixels(), 4096)) << i;
     EXPECT_EQ(a.Tiles[i]->Pass, b.Tiles[i]->Pass) << i;
   }
 }
@@ -68,7 +68,7 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
     for (int y = 0; y < gen.Height; ++y) ASSERT_EQ(map.TileMap[x][y], gen.TileMap[x][y]) << x << "," << y;
   for (size_t i = 0; i < types; ++i) {
     ASSERT_TRUE(map.Tiles[i]);
-    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, gen.Items[i].Tile.Pixels, 4096)) << i;
+    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), gen.Items[i].Tile.Pixels, 4096)) << i;
     EXPECT_EQ(map.Tiles[i]->Pass, gen.Items[i].PassType) << i;
   }
   EXPECT_EQ(map.Palette, ts.Palette);
@@ -147,7 +147,7 @@ TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
       for (int x = 0; x < 112; ++x) ASSERT_EQ(map.TileMap[x][y], game.Cell(x, y));
     ASSERT_EQ(map.Tiles.size(), 6u);
     for (size_t i = 0; i < 5; ++i) {
-      EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, game.Sprites[i].Pixels, 4096));
+      EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), game.Sprites[i].Pixels, 4096));
       EXPECT_EQ(map.Tiles[i]->Pass, game.Sprites[i].Pass);
     }
     EXPECT_EQ(map.Palette, game.Palette);
@@ -246,7 +246,7 @@ TEST(MapFileReader, TileBlocksInEitherOrderAppendAndOverwrite) {
     TWrxMapFile map;
     ASSERT_EQ(LoadMapFileFromBytes(map, f.Block(1, {}).Bytes()), "");
     ASSERT_EQ(map.Tiles.size(), 2u);
-    EXPECT_EQ(map.Tiles[1]->Pixels[63][63], 9);
+    EXPECT_EQ(map.Tiles[1]->Pixels()[63][63], 9);
     EXPECT_EQ(map.Tiles[0]->Pass, 2);
     EXPECT_EQ(map.Tiles[1]->Pass, 3);
   }
@@ -257,10 +257,10 @@ TEST(MapFileReader, TileBlocksInEitherOrderAppendAndOverwrite) {
   TWrxMapFile map;
   ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
   ASSERT_EQ(map.Tiles.size(), 4u);
-  EXPECT_EQ(map.Tiles[0]->Pixels[0][0], 4);
-  EXPECT_EQ(map.Tiles[1]->Pixels[0][0], 2);
-  EXPECT_EQ(map.Tiles[2]->Pixels[0][0], 2);
-  EXPECT_EQ(map.Tiles[3]->Pixels[0][0], 0);
+  EXPECT_EQ(map.Tiles[0]->Pixels()[0][0], 4);
+  EXPECT_EQ(map.Tiles[1]->Pixels()[0][0], 2);
+  EXPECT_EQ(map.Tiles[2]->Pixels()[0][0], 2);
+  EXPECT_EQ(map.Tiles[3]->Pixels()[0][0], 0);
   EXPECT_EQ(map.Tiles[3]->Pass, 3);
   // A block that starts past the end fills the gap with empty tiles.
   TWrxMapFile gap;

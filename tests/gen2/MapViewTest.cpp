@@ -24,10 +24,10 @@ TWrxMapFile MakeViewMap() {
   map.Palette[4] = MakeRGBQuad(0, 0, 100);
   map.Palette[5] = MakeRGBQuad(1, 2, 3);
   for (int i = 0; i < 3; ++i) map.Tiles.push_back(NewMapFileTile());
-  std::memset(map.Tiles[0]->Pixels, 1, 4096);
+  std::memset(map.Tiles[0]->OwnPixels(), 1, 4096);
   for (int r = 0; r < 64; ++r)
-    for (int c = 0; c < 64; ++c) map.Tiles[1]->Pixels[r][c] = (r + c) % 2 ? 2 : 4;
-  std::memset(map.Tiles[2]->Pixels, 5, 4096);
+    for (int c = 0; c < 64; ++c) map.Tiles[1]->OwnPixels()[r][c] = (r + c) % 2 ? 2 : 4;
+  std::memset(map.Tiles[2]->OwnPixels(), 5, 4096);
   map.Tiles[1]->Pass = 3;
   map.Tiles[2]->Pass = 9;
   return map;

@@ -325,7 +325,7 @@ TEST_F(GenerateMapTest, EveryTemplateWritesMapsThatLoadBack) {
           const int32_t t = map.TileMap[x][y];
           ASSERT_EQ(t, gen.TileMap[x][y]);
           ASSERT_TRUE(t >= 0 && t < static_cast<int32_t>(map.Tiles.size()) && map.Tiles[t]);
-          ASSERT_EQ(std::memcmp(map.Tiles[t]->Pixels, gen.Items[t].Tile.Pixels, kTilePixels), 0);
+          ASSERT_EQ(std::memcmp(map.Tiles[t]->Pixels(), gen.Items[t].Tile.Pixels, kTilePixels), 0);
           ASSERT_EQ(map.Tiles[t]->Pass, gen.Items[t].PassType);
         }
     }

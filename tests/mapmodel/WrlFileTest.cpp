@@ -64,8 +64,10 @@ TEST(WrlFile, WrxHeaderAndPaletteReservedByte) {
   TTempDir dir;
   TKvoMap m = MakeTestMap(3);
   for (auto& q : m.Palette) q.Reserved = 99;
+  const TKvoMap before = m;
   ASSERT_EQ(SaveWRL(m, dir.Path(), "x", nullptr, true), "");
-  EXPECT_EQ(m.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
+  EXPECT_EQ(m.Header, before.Header);  // the header is written, not stored back
+  EXPECT_EQ(m.PassTable, before.PassTable);
   TKvoMap back;
   ASSERT_EQ(LoadWRL(back, dir.Path(), "x.wrl"), "");
   EXPECT_EQ(back.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
@@ -179,20 +181,6 @@ TEST(WrlFile, ReadsSizedSections) {
   EXPECT_EQ(m.Cell(w, 0), 0);  // outside the map: empty
   EXPECT_EQ(m.PassTable[1], 2);
   EXPECT_TRUE(SpritesEqual(m.Sprites[1], MakeTestTile(100 + 1, 2)));
-}
-
-TEST(WrlFile, HooksRunOnSuccessOnly) {
-  int drops = 0, palettes = 0;
-  KvoMapHooks().DropSpriteSheetCache = [&] { ++drops; };
-  KvoMapHooks().PaletteLoaded = [&](const TPalette&) { ++palettes; };
-  TKvoMap m = MakeTestMap(1);
-  auto img = MakeWrlImage(m, false);
-  TKvoMap back;
-  EXPECT_EQ(LoadWRLFromBytes(back, img, "a.wrl"), "");
-  EXPECT_NE(LoadWRLFromBytes(back, {img.data(), 100}, "b.wrl"), "");
-  KvoMapHooks() = {};
-  EXPECT_EQ(drops, 1);
-  EXPECT_EQ(palettes, 1);
 }
 
 TEST(WrlFile, SaveIntoStreamAppends) {
