@@ -28,6 +28,20 @@ void PaletteChanged(TWrxMapFile& map) {
   if (map.Minimap && map.Minimap->Indexed) map.Minimap->Bitmap8.Palette = map.Palette;
 }
 
+// A tile's picture kept in true colour: an 8-bit picture would carry its
+// colour table with it, larger than a small picture itself.
+std::unique_ptr<TBitmapRGB> TrueColour(TMapPicture&& picture) {
+  auto out = std::make_unique<TBitmapRGB>();
+  if (!picture.Indexed) {
+    *out = std::move(picture.BitmapRGB);
+    return out;
+  }
+  const TBitmap8& b = picture.Bitmap8;
+  out->Resize(b.Width, b.Height);
+  for (size_t i = 0; i < b.Pixels.size(); ++i) out->Pixels[i] = QuadToRGB(b.Palette[b.Pixels[i]]);
+  return out;
+}
+
 // ---- blocks ----
 
 // The blocks of one file. Every tile the blocks call into being without its
@@ -127,12 +141,12 @@ class TBlockReader {
             return "tile picture " + Num(i) + " declares " + std::to_string(length) + " bytes that are not there";
           continue;
         }
-        auto picture = std::make_unique<TMapPicture>();
+        TMapPicture picture;
         size_t used = 0;
         auto rest = std::span<const uint8_t>(body.Data() + body.Position(), body.Remaining());
-        std::string why = ReadBmpPicture(rest, *picture, &used);
+        std::string why = ReadBmpPicture(rest, picture, &used);
         if (used == 0) return "tile picture " + Num(i) + ": " + why;
-        if (why.empty()) tile.Picture = std::move(picture);
+        if (why.empty()) tile.Picture = TrueColour(std::move(picture));
         body.Skip(used);
       }
       if (body.Failed()) return "the tile block is cut short at tile " + Num(i);
@@ -273,12 +287,7 @@ std::string MapSizeRefusal(int64_t width, int64_t height) {
 }
 
 uint8_t (&TMapFileTile::OwnPixels())[kTileSize][kTileSize] {
-  if (Image.use_count() != 1) {
-    auto own = std::make_shared<TMapFileTileImage>();
-    std::memcpy(own->Pixels, Image->Pixels, kTilePixels);
-    Image = std::move(own);
-  }
-  Image->Bitmap.reset();
+  if (Image.use_count() != 1) Image = std::make_shared<TMapFileTileImage>(*Image);
   return Image->Pixels;
 }
 

@@ -30,24 +30,35 @@ inline constexpr uint64_t kMaxMapFileBytes = uint64_t(1) << 30;
 // 112 x 112 map fits at every scale of the view.
 inline constexpr uint64_t kMaxRenderPixels = uint64_t(1) << 28;
 
-// The pixels of a tile (64 rows of 64 palette indexes, row 0 at the top)
-// with the picture made from them on first use. Tiles whose pixels are the
-// same share one: every tile a file calls into being without giving its
-// pixels shares the map's one empty image.
+// The pixels of a tile: 64 rows of 64 palette indexes, row 0 at the top.
+// Tiles whose pixels are the same share one: every tile a file calls into
+// being without giving its pixels shares the map's one empty image.
 struct TMapFileTileImage {
   uint8_t Pixels[kTileSize][kTileSize]{};
-  std::unique_ptr<TMapPicture> Bitmap;  // made on first use, with the map's palette
 };
 
 struct TMapFileTile {
   std::shared_ptr<TMapFileTileImage> Image;  // never null
-  std::unique_ptr<TMapPicture> Picture;      // from a block 41: shown instead of the pixels
+  std::unique_ptr<TBitmapRGB> Picture;       // from a block 41: shown instead of the pixels
   uint8_t Pass = 0;                          // 0 land, 1 water, 2 shore, 3 blocked
 
   const uint8_t (&Pixels() const)[kTileSize][kTileSize] { return Image->Pixels; }
-  // The pixels to write into: an image shared with other tiles is copied
-  // first, and the picture made from the old pixels goes.
+  // The pixels to write into: an image shared with other tiles is copied first.
   uint8_t (&OwnPixels())[kTileSize][kTileSize];
+};
+
+// What the map view draws for a tile: its block 41 picture, or its pixels
+// in the map's palette. Key is the same for tiles that show the same picture.
+struct TTilePicture {
+  const TBitmapRGB* Rgb = nullptr;
+  const TMapFileTileImage* Image = nullptr;
+  const TPalette* Palette = nullptr;
+  int Width() const { return Rgb ? Rgb->Width : Image ? kTileSize : 0; }
+  int Height() const { return Rgb ? Rgb->Height : Image ? kTileSize : 0; }
+  const void* Key() const { return Rgb ? static_cast<const void*>(Rgb) : Image; }
+  explicit operator bool() const { return Rgb || Image; }
+  // The colour of pixel (x, y) as 0x00RRGGBB; x and y must lie inside.
+  uint32_t PixelRGB(int x, int y) const { return Rgb ? Rgb->At(x, y) : QuadToRGB((*Palette)[Image->Pixels[y][x]]); }
 };
 
 // A tile with its own all-zero pixels, or sharing image.
@@ -98,10 +109,9 @@ void ClearWrxMapFile(TWrxMapFile& map);
 
 // ---- the map view (QlrnWRXfileRender.cpp) ----
 
-// The picture of tile index: its block 41 picture, else the one made from
-// its pixels with the map's palette (shared by the tiles that share pixels).
-// Null when there is no such tile.
-const TMapPicture* MapFileTileBitmap(TWrxMapFile& map, int32_t index);
+// The picture of tile index: its block 41 picture, else its pixels in the
+// map's palette; empty when there is no such tile. It refers to the map.
+TTilePicture MapFileTileBitmap(const TWrxMapFile& map, int32_t index);
 
 // The map's Rendering at ViewScale, without or with pass outlines, kept until
 // the scale or the outline choice changes. progress (may be null) receives

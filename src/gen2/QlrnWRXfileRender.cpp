@@ -25,7 +25,7 @@ std::vector<TSpan> Spans(int d, int s) {
 }
 
 // The average colour of the source pixels in the box.
-uint32_t BoxAverage(const TMapPicture& src, const TSpan& sx, const TSpan& sy) {
+uint32_t BoxAverage(const TTilePicture& src, const TSpan& sx, const TSpan& sy) {
   if (sx.Last - sx.First == 1 && sy.Last - sy.First == 1) return src.PixelRGB(sx.First, sy.First);
   uint32_t r = 0, g = 0, b = 0, n = 0;
   for (int y = sy.First; y < sy.Last; ++y)
@@ -38,7 +38,7 @@ uint32_t BoxAverage(const TMapPicture& src, const TSpan& sx, const TSpan& sy) {
 
 // src stretched to dw x dh pixels (row by row), each pixel the average of the
 // source pixels it covers.
-std::vector<uint32_t> Stretched(const TMapPicture& src, int dw, int dh) {
+std::vector<uint32_t> Stretched(const TTilePicture& src, int dw, int dh) {
   const std::vector<TSpan> columns = Spans(dw, src.Width()), rows = Spans(dh, src.Height());
   std::vector<uint32_t> out(static_cast<size_t>(dw) * static_cast<size_t>(dh));
   for (int j = 0; j < dh; ++j)
@@ -56,19 +56,19 @@ class TStretchCache {
  public:
   static constexpr size_t kBudget = size_t(64) << 20;
 
-  const std::vector<uint32_t>* Find(const TMapPicture* src, int dw, int dh) {
-    const TKey key{src, dw, dh};
+  const std::vector<uint32_t>* Find(const TTilePicture& src, int dw, int dh) {
+    const TKey key{src.Key(), dw, dh};
     auto it = blocks_.find(key);
     if (it != blocks_.end()) return &it->second;
     const size_t bytes = size_t(dw) * size_t(dh) * sizeof(uint32_t);
     if (bytes > kBudget - std::min(kBudget, used_)) return nullptr;
     used_ += bytes;
-    return &blocks_.emplace(key, Stretched(*src, dw, dh)).first->second;
+    return &blocks_.emplace(key, Stretched(src, dw, dh)).first->second;
   }
 
  private:
   struct TKey {
-    const TMapPicture* Picture;
+    const void* Picture;
     int W, H;
     bool operator==(const TKey&) const = default;
   };
@@ -83,12 +83,12 @@ class TStretchCache {
 
 // Draws src stretched into [x0, x1) x [y0, y1) of dst, averaging the source
 // pixels each destination pixel covers; clipped to dst.
-void DrawStretched(TBitmapRGB& dst, TStretchCache& cache, const TMapPicture& src, int x0, int y0, int x1, int y1) {
+void DrawStretched(TBitmapRGB& dst, TStretchCache& cache, const TTilePicture& src, int x0, int y0, int x1, int y1) {
   const int dw = x1 - x0, dh = y1 - y0, sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int iFirst = std::max(0, -x0), iLast = std::min(dw, dst.Width - x0);
   if (iLast <= iFirst) return;
-  if (const std::vector<uint32_t>* block = cache.Find(&src, dw, dh)) {
+  if (const std::vector<uint32_t>* block = cache.Find(src, dw, dh)) {
     for (int j = std::max(0, -y0); j < dh && y0 + j < dst.Height; ++j) {
       uint32_t* out = &dst.At(0, y0 + j) + x0;
       const uint32_t* in = block->data() + static_cast<size_t>(j) * dw;
@@ -156,10 +156,10 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
     const int x0 = edge(x), x1 = edge(x + 1);
     for (int y = 0; y < map.Height; ++y) {
       const int32_t t = CellTile(map, x, y);
-      const TMapPicture* picture = MapFileTileBitmap(map, t);
+      const TTilePicture picture = MapFileTileBitmap(map, t);
       if (!picture) continue;
       const int y0 = edge(y), y1 = edge(y + 1);
-      DrawStretched(*out, cache, *picture, x0, y0, x1, y1);
+      DrawStretched(*out, cache, picture, x0, y0, x1, y1);
       if (!outlines) continue;
       PassColour(map.Tiles[t]->Pass, pen);
       OutlineRect(*out, x0 + 2, y0 + 2, x1 - 2, y1 - 2, pen);
@@ -171,19 +171,11 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
 
 }  // namespace
 
-const TMapPicture* MapFileTileBitmap(TWrxMapFile& map, int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= map.Tiles.size() || !map.Tiles[index]) return nullptr;
-  TMapFileTile& tile = *map.Tiles[index];
-  if (tile.Picture) return tile.Picture.get();
-  TMapFileTileImage& image = *tile.Image;
-  if (!image.Bitmap) {
-    image.Bitmap = std::make_unique<TMapPicture>();
-    TBitmap8& b = image.Bitmap->Bitmap8;
-    b.Resize(kTileSize, kTileSize);
-    std::memcpy(b.Pixels.data(), &image.Pixels[0][0], kTilePixels);
-    b.Palette = map.Palette;
-  }
-  return image.Bitmap.get();
+TTilePicture MapFileTileBitmap(const TWrxMapFile& map, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= map.Tiles.size() || !map.Tiles[index]) return {};
+  const TMapFileTile& tile = *map.Tiles[index];
+  if (tile.Picture) return {tile.Picture.get(), nullptr, nullptr};
+  return {nullptr, tile.Image.get(), &map.Palette};
 }
 
 const TBitmapRGB* RenderMap2(TWrxMapFile& map, IProgress* progress, std::string* error) {

@@ -93,10 +93,12 @@ struct TWrlLayout {
 // always possible. In this order:
 // 1. a layout whose image ends exactly at the end of bytes (for a WRX: is
 //    followed by blocks whose lengths stay inside bytes): the sized one
-//    first, for a WRX the game's first;
-// 2. refused when the sized layout does not fit: the file is cut inside its
-//    image (the game layout may seem to fit there, but only by reading the
-//    cut map's tiles as its grids);
+//    first, for a WRX the game's first. When the file holds the sized
+//    layout's count but is shorter than its image, the game layout counts
+//    only when every cell inside the stored size names one of its sprites;
+// 2. else, in that case, refused: the file is cut inside its sized image
+//    (the game layout seems to fit, but only by reading the cut map's tiles
+//    as its grids);
 // 3. the layout that fits and leaves the fewest bytes after its image;
 // 4. refused.
 // Returns "" or why the bytes hold no layout whole (without the file name).

@@ -118,6 +118,18 @@ bool BlocksFollow(TWrlSource& src, uint64_t pos) {
   return true;
 }
 
+// True when every cell of the game layout inside the stored w x h names one
+// of its sprites: a game map read from a cut sized map has its grids in the
+// cut map's tiles, whose bytes name sprites that are not there.
+bool CellsNameSprites(TWrlSource& src, const TWrlLayout& game, size_t w, size_t h) {
+  std::vector<uint8_t> cells(2 * kMapCells);
+  if (!src.ReadAt(9 + kMapCells, cells.data(), cells.size())) return false;
+  for (size_t y = 0; y < std::min<size_t>(h, kMapSize); ++y)
+    for (size_t x = 0; x < std::min<size_t>(w, kMapSize); ++x)
+      if (GetU16(&cells[2 * (y * kMapSize + x)]) >= game.SpriteCount) return false;
+  return true;
+}
+
 std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
   const uint64_t size = src.Size();
   uint8_t head[9];
@@ -151,13 +163,15 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
   auto endsWhole = [&](const TCandidate& c) {
     return blocks ? BlocksFollow(src, c.Layout.ImageSize()) : c.Layout.ImageSize() == size;
   };
+  // The sized layout's count was read, but its image is longer than the file.
+  const bool sizedCut = hasSized && !sized.Fits && sized.Layout.SpritesOffset() <= size;
   for (const TCandidate* c : order) {
-    if (c->Fits && endsWhole(*c)) {
-      out = c->Layout;
-      return "";
-    }
+    if (!c->Fits || !endsWhole(*c)) continue;
+    if (c == &game && sizedCut && !CellsNameSprites(src, game.Layout, w, h)) continue;
+    out = c->Layout;
+    return "";
   }
-  if (hasSized && !sized.Fits) {
+  if (sizedCut) {
     return "it ends inside its " + Num(w) + " x " + Num(h) + " map image (" + Num(size) + " bytes" +
            (sized.Layout.SpritesOffset() <= size ? ", the image needs " + Num(sized.Layout.ImageSize()) : "") + ")";
   }

@@ -284,6 +284,30 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
   EXPECT_EQ(form->ViewedMapFile->Width, 20);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+  // So does a file too short to hold a signature: the view stays as it was.
+  const QImage shown = form->MapViewBox->grab().toImage();
+  const size_t tiles = form->ViewedMapFile->Tiles.size();
+  const std::vector<uint8_t> saved = ReadBytes(dir.File("Random_01.wrx"));
+  for (size_t size = 0; size <= 4; ++size) {
+    messages.Messages.clear();
+    WriteBytes(dir.File("short.wrx"), std::vector<uint8_t>(saved.begin(), saved.begin() + size));
+    form->ViewFileEdit->setText("short.wrx");
+    form->LoadButton->click();
+    ASSERT_EQ(messages.Messages.size(), 1u) << size;
+    EXPECT_EQ(messages.Messages[0].rfind("Damaged map file: ", 0), 0u) << size;
+    EXPECT_EQ(form->ViewedMapFile->Tiles.size(), tiles) << size;
+    EXPECT_EQ(form->MapViewBox->grab().toImage(), shown) << size;
+  }
+  // A file cut at a block boundary is shown as far as it goes, and the
+  // window says that it ends before its end block.
+  messages.Messages.clear();
+  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(saved.begin(), saved.end() - 5));  // without the end block
+  form->ViewFileEdit->setText("cut.wrx");
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("cut.wrx ends at byte " + std::to_string(saved.size() - 5) + " before its end block"),
+            std::string::npos);
+  EXPECT_EQ(form->MapViewBox->grab().toImage(), shown);
 }
 
 TEST_F(DorwickWindow, AScaleChangeWithoutAMapChangesNothing) {
