@@ -197,7 +197,6 @@ void ReserveSpriteTable(std::vector<TSpriteTile>& sprites, size_t n) {
   const uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), last = (begin + n * sizeof(TSpriteTile)) & ~(kHuge - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
-  sprites.resize(n);
 }
 
 std::string Damaged(const std::string& name, const std::string& why) { return "Damaged map file: " + name + ": " + why; }
@@ -233,7 +232,14 @@ std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const TWrlLayout* given, const
   const size_t n = layout.SpriteCount;
   m.SpriteCount = layout.SpriteCount;
   ReserveSpriteTable(m.Sprites, n);
-  if (!src.ReadSprites(layout.SpritesOffset(), m.Sprites.data(), n)) return unreadable;
+  // The table grows by a batch that fits the cache, read right after its
+  // records are made: the records are written to memory once.
+  constexpr size_t kBatch = 64;
+  for (size_t first = 0; first < n; first += kBatch) {
+    const size_t count = std::min(kBatch, n - first);
+    m.Sprites.resize(first + count);
+    if (!src.ReadSprites(layout.SpritesOffset() + first * kTilePixels, &m.Sprites[first], count)) return unreadable;
+  }
   std::vector<uint8_t> tail(768 + n);
   if (!src.ReadAt(layout.SpritesOffset() + n * kTilePixels, tail.data(), tail.size())) return unreadable;
   for (size_t i = 0; i < 256; ++i) m.Palette[i] = MakeRGBQuad(tail[3 * i], tail[3 * i + 1], tail[3 * i + 2]);
