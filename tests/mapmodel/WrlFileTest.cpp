@@ -245,7 +245,9 @@ TEST(WrlLayout, ChoosesTheLayoutTheFileHoldsWhole) {
     TWrlLayout layout;
     const std::string why = ChooseWrlLayout(c.Bytes, layout);
     EXPECT_EQ(why.empty(), c.Read) << c.Name << ": " << why;
-    if (c.Read) EXPECT_EQ(layout.GridW, c.GridW) << c.Name;
+    if (c.Read) {
+      EXPECT_EQ(layout.GridW, c.GridW) << c.Name;
+    }
     TKvoMap m;
     EXPECT_EQ(LoadWRLFromBytes(m, c.Bytes, "m.wrl").empty(), c.Read) << c.Name;
   }
