@@ -202,7 +202,7 @@ bool AssignTileTypes(TMapGen2& gen, TStageReport& report) {
 }
 
 // Stage 3: one coast tile per tile type.
-bool SynthesiseTiles(TMapGen2& gen, const TTilesetCollection* tilesets, TSpriteGenerator& sg, TStageReport& report) {
+bool SynthesiseTiles(TMapGen2& gen, const TTileset& tileset, TSpriteGenerator& sg, TStageReport& report) {
   for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
     if (!report(3, i, int64_t(gen.ItemHigh) + 1)) return false;
     TMapGen2Items& item = gen.Items[i];
@@ -212,7 +212,7 @@ bool SynthesiseTiles(TMapGen2& gen, const TTilesetCollection* tilesets, TSpriteG
     std::memcpy(sg.CellGrid, item.Classes.data(), sizeof(sg.CellGrid));
     std::memcpy(sg.Relief, item.Relief.data(), sizeof(sg.Relief));
     std::memcpy(sg.Neighbourhood, item.Context.data(), sizeof(sg.Neighbourhood));
-    GenerateCoastTile(sg, tilesets, kDorwickCoastRules);
+    GenerateCoastTile(sg, tileset, kDorwickCoastRules);
     item.Tile = sg.TileA;
     item.ClassMask = sg.ClassMask;
     item.PassType = sg.Dominant;
@@ -382,11 +382,7 @@ TGenerateResult GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSprite
 
   const TGenerateResult stopped{TGenerateOutcome::Stopped, ""};
   if (!AssignTileTypes(gen, report)) return stopped;
-  TTilesetCollection runTilesets;  // the held tileset alone, current for the coast tiles
-  runTilesets.Items = {heldTileset};
-  runTilesets.High = 0;
-  runTilesets.Current = tileset;
-  if (!SynthesiseTiles(gen, &runTilesets, *spriteGenerator, report)) return stopped;
+  if (!SynthesiseTiles(gen, *tileset, *spriteGenerator, report)) return stopped;
   AddVariationPasses(gen, *tileset);
   if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return stopped;
 

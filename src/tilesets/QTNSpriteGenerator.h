@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,32 +269,86 @@ struct TCoastRules {
 inline constexpr TCoastRules kKelvaneCoastRules{};
 inline constexpr TCoastRules kDorwickCoastRules{true, 200, 180, TReliefNoise::PerPixel};
 
-// The tileset the coast generator composes with: the collection's current
-// one, else its first; null when there is none.
+// The tileset a caller with a collection generates coast tiles with: the
+// collection's current one, else its first; null when there is none.
 const TTileset* CoastTileset(const TTilesetCollection* tilesets);
+// The same tileset as the collection holds it, so that a run can keep it
+// while the collection changes; null when there is none.
+PTileset CoastTilesetEntry(const TTilesetCollection* tilesets);
 
 // Turns gen's Neighbourhood (32 x 32 input classes, first index the column:
 // 0 land, 1 deep water, 2 shore, 3 shallow water, 50 land next to the shore),
 // CellGrid (its central 16 x 16) and Relief into ClassMask (codes: 0 land,
 // 1 deep water, 2 shore, 3..15 water rings, 20 water no ring reached,
-// 50 + i / 100 + i land bands when the tileset has band sprites), TileA (the
-// mask composed over a water sprite and shaded with Relief; Content 0 all
+// 50 + i / 100 + i land bands when ts has band sprites), TileA (the mask
+// composed with ts over a water sprite and shaded with Relief; Content 0 all
 // land, 1 all water, 2 mixed; Pass := Dominant) and Dominant. ClassMask's
-// Spare is 1, Pass Dominant, Animate and Content those of TileA. Without a
-// tileset (see CoastTileset) nothing changes. The ShadeTable should be built
-// (CountShadeColors, BuildShadeTable) before tiles are generated. Safe to run
-// in several threads at once, each with its own gen.
-void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets,
-                       const TCoastRules& rules = kKelvaneCoastRules);
+// Spare is 1, Pass Dominant, Animate and Content those of TileA. ts's
+// ShadeTable should be built (CountShadeColors, BuildShadeTable) before tiles
+// are generated; ts is only read. Safe to run in several threads at once,
+// each with its own gen.
+void GenerateCoastTile(TSpriteGenerator& gen, const TTileset& ts, const TCoastRules& rules = kKelvaneCoastRules);
 
 inline constexpr uint8_t kMakeCoastMaskMode = 200;
 
 // Renders a stored tile description: classes is 32 x 32 bytes (the
 // neighbourhood, first index the column), its central 16 x 16 the cell grid;
-// the relief is flat. mode 0: pixels := the generated tile; mode 200: the
-// class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
-void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
-                   uint8_t fillColor, uint8_t* pixels);
+// the relief is flat; the tile is generated with ts. mode 0: pixels := the
+// generated tile; mode 200: the class mask; any other mode:
+// ComposeTilePixels(ts, mask, mode, fillColor).
+void MakeCoastTile(const TTileset& ts, const uint8_t* classes, uint8_t mode, uint8_t fillColor, uint8_t* pixels);
+
+// ---- maket pipeline ----
+//
+// The maket (12 x 12, 0 land and 1 water) is refined through Level12,
+// Level24, Level48, Level96 and Level192 (each doubled from the one before:
+// a cell becomes a 2 x 2 block) into one composed tile. Level codes: 0 land,
+// 1 water, 2 shore, 3..10 rings of shallow water. The central third of each
+// level (indexes n/3 .. 2n/3 - 1) is the part that becomes the tile.
+//
+// The passes visit the cells whose two indexes lie in 1..n - 2, first index
+// in the outer loop: a cell equal to from whose 3 x 3 block (the cell
+// included) holds at least need cells equal to neighbour changes.
+// MaketPass12 works in place (a changed cell counts for the cells visited
+// after it); the others read the level as it was before the pass.
+void MaketPass12(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass24(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass48(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass96(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+// A qualifying cell becomes a when RunTimeRandom(2) is 0, else b.
+void MaketPass192(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t a, uint8_t b);
+
+// Runs the pipeline from startStage to stopStage. Stages:
+//   [1] Level12 eroded (land among five or more water cells becomes water)
+//       and Dominant from the central 4 x 4 (0 with 8 or more land cells,
+//       then 1 with 8 or more water cells, else 2); stop when stopStage <= 1;
+//       Level24 doubled; stop when stopStage <= 2;
+//   [2] Level24's three passes, Level48 doubled and its seven passes;
+//   [3] stop when stopStage <= 3; Level96 doubled;
+//   [4] Level96's five passes; stop when stopStage <= 5; Level192 doubled;
+//   [5] the shore jitter and the rings 3..10; stop when stopStage <= 6;
+//   [6] TileA's pixels from the central third of Level192, painted with the
+//       sprites of CoastTileset(tilesets): a random water sprite everywhere,
+//       a random land sprite on class 0, BeachList[i] on class 2 + i (each
+//       loaded with GenLoadSRCBitmap without regeneration and read from
+//       TileB); TileA's other bytes stay. Skipped without a tileset.
+// startStage 1..6 enters at that stage (later entries pass over the earlier
+// stops); any other value first copies Maket into Level12 and enters at 1.
+// The random generator of the thread is reseeded from the clock, or with
+// seed when one is given (repeatable runs).
+void GenerateFromMaket(TSpriteGenerator& gen, const TTilesetCollection* tilesets, uint8_t stopStage,
+                       uint8_t startStage, std::optional<uint64_t> seed = std::nullopt);
+
+// The picture of level 0 (all of Maket) or of the central window of Level12
+// (1), Level24 (2), Level48 (3), Level96 (4) or Level192 (5), width x height
+// pixels: aqua, then every cell of the n x n window filled over
+// [W a / n, W (a + 1) / n) x [H b / n, H (b + 1) / n) in its class colour
+// (0 green, 1 aqua, 2 maroon, 3 blue, others yellow); levels 0..3 also get
+// black grid lines at (W - 1) k / n and (H - 1) k / n, k = 0..n - 1, drawn
+// in k order, each row before its column; on level 0 the lines k = 4 and
+// k = 8 are blue. Other levels give the aqua picture; a size below 1 gives
+// an empty one.
+TBitmapRGB DrawMaketLevel(const TSpriteGenerator& gen, int level, int width, int height);
 
 // ---- picture import and palette fitting ----
 

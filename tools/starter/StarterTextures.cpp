@@ -8,6 +8,7 @@
 
 #include "starter/StarterNoise.h"
 #include "starter/StarterTileset.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
@@ -294,4 +295,14 @@ TTileset MakeStarterTileset(uint32_t seed) {
   PTileset numbered;
   CloneTileset(&ts, numbered, true);
   return *numbered;
+}
+
+const TTileset& ShadedStarterTileset() {
+  static const TTileset ts = [] {
+    TTileset t = MakeStarterTileset();
+    CountShadeColors(t);
+    BuildShadeTable(t);
+    return t;
+  }();
+  return ts;
 }

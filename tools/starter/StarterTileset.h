@@ -58,6 +58,9 @@ inline constexpr uint8_t kWhite = 207;
 TPalette StarterPalette();
 // The whole tileset; FileName is empty, sprites are numbered as a read numbers them.
 TTileset MakeStarterTileset(uint32_t seed = kStarterSeed);
+// The starter tileset with its shade tables built (CountShadeColors,
+// BuildShadeTable), made once; for code that only reads it.
+const TTileset& ShadedStarterTileset();
 
 // For looking at it: every sprite list as a row of tiles and the obstacles
 // in their cell layout, on a grey ground.
