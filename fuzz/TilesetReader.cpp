@@ -6,6 +6,16 @@
 
 #include "tilesets/QTNSpriteCollection.h"
 
+namespace {
+
+std::vector<const TTileset*> Pointers(const std::vector<PTileset>& tilesets) {
+  std::vector<const TTileset*> out;
+  for (const PTileset& ts : tilesets) out.push_back(ts.get());
+  return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<PTileset> read;
   const std::string err = ParseTilesetFile({data, size}, "fuzz.res", read);
@@ -13,13 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.empty()) std::abort();
     return 0;
   }
-  std::vector<TTileset*> tilesets;
-  for (const PTileset& ts : read) tilesets.push_back(ts.get());
-  const std::vector<uint8_t> first = MakeTilesetFileImage(tilesets);
+  const std::vector<uint8_t> first = MakeTilesetFileImage(Pointers(read));
   std::vector<PTileset> again;
   if (!ParseTilesetFile(first, "fuzz.res", again).empty() || again.size() != read.size()) std::abort();
-  tilesets.clear();
-  for (const PTileset& ts : again) tilesets.push_back(ts.get());
-  if (MakeTilesetFileImage(tilesets) != first) std::abort();
+  if (MakeTilesetFileImage(Pointers(again)) != first) std::abort();
   return 0;
 }

@@ -174,11 +174,11 @@ TEST(LoadBmp256, FilesAndMissingFiles) {
 
 // A generator holding a w x h picture of the given colours and the slot
 // preparation of the tileset page (64..95 and 128..159 free).
-PSpriteGenerator PictureOf(const std::vector<std::vector<uint8_t>>& cells, const TPalette& colours) {
+PSpriteGenerator PictureOf(const TColumnGrid& cells, const TPalette& colours) {
   PSpriteGenerator gen = NewSpriteGenerator();
   gen->Picture = cells;
-  gen->PictureWidth = static_cast<int32_t>(cells.size());
-  gen->PictureHeight = static_cast<int32_t>(cells[0].size());
+  gen->PictureWidth = static_cast<int32_t>(cells.Columns());
+  gen->PictureHeight = static_cast<int32_t>(cells.Rows());
   gen->Palette = colours;
   gen->Colors.assign(256, kNoSlot);
   gen->Counts.assign(256, 0);
@@ -205,7 +205,7 @@ TEST(FitPictureToPalette, ExactCloseAndFreeSlots) {
   TFlagProgress progress;
   ASSERT_TRUE(FitPictureToPalette(*gen, map, &messages, &progress));
   EXPECT_TRUE(messages.Messages.empty());
-  EXPECT_EQ(gen->Picture, (std::vector<std::vector<uint8_t>>{{50, 50, 200}, {159, 158, 50}}));
+  EXPECT_EQ(gen->Picture, (TColumnGrid{{50, 50, 200}, {159, 158, 50}}));
   EXPECT_EQ(gen->Counts[159], 0);
   EXPECT_EQ(gen->Counts[158], 0);
   EXPECT_EQ(gen->Counts[157], 1);
@@ -231,7 +231,7 @@ TEST(FitPictureToPalette, ColoursInTheFixedEntriesUseNoFreeSlot) {
   PSpriteGenerator gen = PictureOf({{0, 1, 2, 3}, {4, 5, 6, 7}}, colours);
   std::vector<uint16_t> freeBefore = gen->Counts;
   ASSERT_TRUE(FitPictureToPalette(*gen, map));
-  EXPECT_EQ(gen->Picture, (std::vector<std::vector<uint8_t>>{{33, 34, 35, 36}, {37, 38, 39, 40}}));
+  EXPECT_EQ(gen->Picture, (TColumnGrid{{33, 34, 35, 36}, {37, 38, 39, 40}}));
   EXPECT_EQ(gen->Counts, freeBefore);
 }
 
@@ -254,7 +254,7 @@ TEST(CutSpriteFromPicture, FullSizeEnlargedAndOutside) {
   PSpriteGenerator gen = NewSpriteGenerator();
   gen->PictureWidth = 100;
   gen->PictureHeight = 70;
-  gen->Picture.assign(100, std::vector<uint8_t>(70));
+  gen->Picture.Assign(100, 70);
   for (int x = 0; x < 100; ++x) {
     for (int y = 0; y < 70; ++y) gen->Picture[x][y] = static_cast<uint8_t>(x + 3 * y);
   }
@@ -292,10 +292,11 @@ TEST(MakeTwoColorTexture, DithersTheTwoLeadingColours) {
   gen->PictureHeight = 10;
   SeedRunTimeRandom(3);
   MakeTwoColorTexture(*gen);
-  ASSERT_EQ(gen->Picture.size(), 21u);
-  ASSERT_EQ(gen->Picture[0].size(), 11u);
+  ASSERT_EQ(gen->Picture.Columns(), 21u);
+  ASSERT_EQ(gen->Picture.Rows(), 11u);
   int twos = 0;
-  for (const auto& column : gen->Picture) {
+  for (size_t x = 0; x < gen->Picture.Columns(); ++x) {
+    std::span<const uint8_t> column = gen->Picture[x];
     for (uint8_t c : column) {
       ASSERT_TRUE(c == 1 || c == 2) << int(c);
       twos += c == 2;

@@ -78,7 +78,7 @@ TEST(TileWriters, TileBmpExactBytes) {
   WriteTileBmp(gen, stream, 1);
   EXPECT_EQ(std::memcmp(&stream.Bytes()[1078], gen.TileB.Pixels[63], 64), 0);
   WriteTileBmp(gen, stream, 3);
-  EXPECT_EQ(stream.Bytes().size(), kBmpHeaderBytes);
+  EXPECT_EQ(stream.Bytes().size(), kBmp8HeaderBytes);
   EXPECT_EQ(Slice(stream.Bytes(), 0, 54), header);
 }
 
@@ -176,7 +176,7 @@ TEST(TileWriters, PictureBmp) {
   gen.PictureHeight = 2;
   gen.BmpFileHeader = {0x4D42, 1214, 0, 0, 1078};
   gen.BmpInfoHeader = {40, 65, 2, 1, 8, 0, 136, 7, 9, 0, 0};
-  gen.Picture.assign(68, std::vector<uint8_t>(2, 0));
+  gen.Picture.Assign(68, 2, 0);
   for (int x = 0; x < 68; ++x) {
     gen.Picture[x][0] = static_cast<uint8_t>(x);
     gen.Picture[x][1] = static_cast<uint8_t>(100 + x);

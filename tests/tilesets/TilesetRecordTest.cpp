@@ -57,7 +57,7 @@ TEST(TilesetRecord, WriteReadWriteGivesIdenticalBytes) {
   EXPECT_EQ(back.LandList[0].Tile.Animate, 0);
   EXPECT_EQ(back.WaterList[0].Tile.Animate, 1);
   EXPECT_EQ(back.WaterList[1].Tile.Animate, 1);
-  EXPECT_EQ(0, std::memcmp(back.BandBList[1].Tile.Pixels, original.BandBList[1].Tile.Pixels, kTilePixels));
+  EXPECT_EQ(0, std::memcmp(back.BandBList[1].Tile.Pixels.Data(), original.BandBList[1].Tile.Pixels.Data(), kTilePixels));
   ASSERT_EQ(back.Obstacles.size(), 2u);
   EXPECT_EQ(back.Obstacles[1].High, 3);
   EXPECT_EQ(back.Obstacles[1].Grid, original.Obstacles[1].Grid);
@@ -135,7 +135,7 @@ TEST(TilesetRecord, ObstacleCells) {
   ASSERT_EQ(back.Tiles.size(), 1u);
   EXPECT_EQ(back.Tiles[0].Number, 11);
   EXPECT_EQ(0, std::memcmp(back.Tiles[0].Pixels, twice.Tiles[1].Pixels, kTilePixels));
-  EXPECT_EQ(back.Grid, (std::vector<std::vector<uint8_t>>{{kObstacleNoTile}, {kPassShore}}));
+  EXPECT_EQ(back.Grid, (TColumnGrid{{kObstacleNoTile}, {kPassShore}}));
 
   // A cell outside the obstacle keeps its tile but marks nothing.
   TSRCObtacle outside = MakeObstacle(2, 2, {{0, 0}, {3, 1}}, 7);
@@ -144,7 +144,7 @@ TEST(TilesetRecord, ObstacleCells) {
   back = ReadObstacleBytes(ObstacleBytes(outside), counter);
   EXPECT_EQ(back.High, 1);
   EXPECT_EQ(back.Cells[1].X, 3);
-  EXPECT_EQ(back.Grid, (std::vector<std::vector<uint8_t>>{{kPassLand, 5}, {5, 5}}));
+  EXPECT_EQ(back.Grid, (TColumnGrid{{kPassLand, 5}, {5, 5}}));
 
   // Several duplicates among others: the last of each cell stays, in order.
   TSRCObtacle mixed = MakeObstacle(3, 1, {{0, 0}, {1, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}}, 9);
@@ -342,7 +342,7 @@ TEST(TilesetRecord, ObstacleGridsAreBoundedByTheBytesOfTheirRecord) {
     TTileset ts;
     EXPECT_EQ(ReadRecord(record(c.Obstacles, c.Side, c.WithRawSprite), ts), c.Read) << c.Obstacles << " x " << c.Side;
     if (c.Read) {
-      EXPECT_EQ(ts.Obstacles.back().Grid.size(), c.Side);
+      EXPECT_EQ(ts.Obstacles.back().Grid.Columns(), c.Side);
     }
   }
 }
