@@ -1,6 +1,7 @@
 // Fuzz target: the tileset file reader must refuse or read any bytes without
 // crashing, give no tileset when it refuses, and what it reads must write and
-// read back to the same bytes.
+// read back to the same bytes. One set of tilesets is held at a time, so the
+// target's own peak stays near the reader's (run with -rss_limit_mb).
 #include <cstdint>
 #include <cstdlib>
 
@@ -24,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::vector<uint8_t> first = MakeTilesetFileImage(Pointers(read));
+  const size_t count = read.size();
+  read.clear();
   std::vector<PTileset> again;
-  if (!ParseTilesetFile(first, "fuzz.res", again).empty() || again.size() != read.size()) std::abort();
+  if (!ParseTilesetFile(first, "fuzz.res", again).empty() || again.size() != count) std::abort();
   if (MakeTilesetFileImage(Pointers(again)) != first) std::abort();
   return 0;
 }

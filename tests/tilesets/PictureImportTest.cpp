@@ -10,61 +10,11 @@
 
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/RunTimeRandom.h"
+#include "support/BmpFiles.h"
 #include "support/TestSupport.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
-
-// The fields of a BMP file the tests vary.
-struct TBmpSpec {
-  int32_t Width = 4, Height = 3;
-  uint16_t Type = 0x4D42;
-  uint32_t InfoSize = 40;
-  uint16_t BitCount = 8;
-  uint32_t Compression = 0;
-  uint32_t ColoursUsed = 0;
-  int64_t PixelOffset = -1;  // -1: right after the colour table
-  int64_t CutTo = -1;        // -1: the whole file
-  // Pixel of row y (0 the top), column x; padding columns included.
-  std::function<uint8_t(int x, int y)> Pixel = [](int x, int y) { return static_cast<uint8_t>(10 * y + x); };
-};
-
-void Put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); }
-void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
-
-std::vector<uint8_t> MakeBmp(const TBmpSpec& s) {
-  uint32_t entries = s.ColoursUsed == 0 ? 256 : std::min<uint32_t>(s.ColoursUsed, 256);
-  int rowBytes = (s.Width + 3) / 4 * 4;
-  int rows = s.Height < 0 ? -s.Height : s.Height;
-  uint32_t offset = s.PixelOffset >= 0 ? static_cast<uint32_t>(s.PixelOffset) : 14 + s.InfoSize + 4 * entries;
-  std::vector<uint8_t> b;
-  Put16(b, s.Type);
-  Put32(b, 0);
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, s.InfoSize);
-  Put32(b, static_cast<uint32_t>(s.Width));
-  Put32(b, static_cast<uint32_t>(s.Height));
-  Put16(b, 1);
-  Put16(b, s.BitCount);
-  Put32(b, s.Compression);
-  for (int i = 0; i < 3; ++i) Put32(b, 0);
-  Put32(b, s.ColoursUsed);
-  Put32(b, 0);
-  b.resize(14 + s.InfoSize, 0);
-  for (uint32_t i = 0; i < entries; ++i) {
-    b.push_back(static_cast<uint8_t>(i)), b.push_back(static_cast<uint8_t>(255 - i)), b.push_back(7), b.push_back(0);
-  }
-  size_t limit = s.CutTo >= 0 ? static_cast<size_t>(s.CutTo) : SIZE_MAX;
-  // An offset inside the headers: the pixels follow the table.
-  b.resize(std::min(std::max<size_t>(b.size(), offset), std::max(limit, b.size())), 0);
-  for (int k = 0; k < rows && b.size() < limit; ++k) {
-    int y = s.Height < 0 ? k : rows - 1 - k;  // bottom-up unless the height is negative
-    for (int x = 0; x < rowBytes && b.size() < limit; ++x) b.push_back(s.Pixel(x, y));
-  }
-  if (s.CutTo >= 0) b.resize(static_cast<size_t>(s.CutTo));
-  return b;
-}
 
 std::string Read(TSpriteGenerator& gen, const std::vector<uint8_t>& bytes, IProgress* progress = nullptr) {
   TByteReader stream(bytes);
@@ -145,6 +95,7 @@ TEST(ReadBmp256, BadHeadersGiveAMessageAndKeepThePicture) {
       {"pixel data cut", [](TBmpSpec& s) { s.CutTo = 14 + 40 + 1024 + 5; }, "Damaged BMP file"},
       {"pixel offset past the end", [](TBmpSpec& s) { s.PixelOffset = 1 << 30; s.CutTo = 2000; }, "Damaged BMP file"},
       {"pixel offset inside the headers", [](TBmpSpec& s) { s.PixelOffset = 20; }, "Damaged BMP file"},
+      {"pixel offset inside the colour table", [](TBmpSpec& s) { s.PixelOffset = 14 + 40 + 512; }, "Damaged BMP file"},
       {"huge width", [](TBmpSpec& s) { s.Width = 0x7FFFFFF0; s.Height = 1; s.CutTo = 2000; }, "Damaged BMP file"},
       {"huge height", [](TBmpSpec& s) { s.Width = 4; s.Height = -0x7FFFFFF0; s.CutTo = 2000; }, "Damaged BMP file"},
   };

@@ -194,6 +194,41 @@ TEST(TileWriters, PictureBmp) {
   EXPECT_EQ(b[1078 + 68 + 67], 67);
 }
 
+TEST(TileWriters, PictureWrittenBackReadsBackTheSame) {
+  // The loaded headers are written back, but saying what follows them: a
+  // top-down file, a later header version or a short colour table would
+  // otherwise come back upside down, shifted or with colours lost.
+  const struct {
+    std::string Name;
+    uint32_t InfoSize;
+    int32_t Height;
+    uint32_t ColoursUsed;
+  } cases[] = {{"plain", 40, 3, 0}, {"top-down", 40, -3, 0}, {"version 5 header", 124, 3, 0}, {"16 colours", 40, 3, 16}};
+  for (const auto& c : cases) {
+    TByteWriter file;
+    TBitmapFileHeader fh{kBmpSignature, 0, 0, 0, 14 + c.InfoSize + 4 * (c.ColoursUsed ? c.ColoursUsed : 256)};
+    TBitmapInfoHeader ih{c.InfoSize, 6, c.Height, 1, 8, 0, 0, 0, 0, c.ColoursUsed, 0};
+    WriteBmpHeaders(file, fh, ih, {});
+    file.Bytes().resize(14 + c.InfoSize);
+    for (uint32_t i = 0; i < (c.ColoursUsed ? c.ColoursUsed : 256); ++i) file.WriteU32(0x010203 * i);
+    for (int i = 0; i < 3 * 8; ++i) file.WriteU8(static_cast<uint8_t>(i * 7));
+    PSpriteGenerator loaded = NewSpriteGenerator();
+    TByteReader in(file.Bytes());
+    ASSERT_EQ(ReadBmp256(*loaded, in), "") << c.Name;
+    loaded->Palette[200] = MakeRGBQuad(1, 2, 3);  // palette fitting fills entries past the table
+    TByteWriter written;
+    WritePictureBmp(*loaded, written);
+    PSpriteGenerator back = NewSpriteGenerator();
+    TByteReader again(written.Bytes());
+    ASSERT_EQ(ReadBmp256(*back, again), "") << c.Name;
+    EXPECT_EQ(back->Picture, loaded->Picture) << c.Name;
+    EXPECT_EQ(back->Palette, loaded->Palette) << c.Name;
+    if (c.Name == "plain") {
+      EXPECT_EQ(Slice(written.Bytes(), 14, 40), Slice(file.Bytes(), 14, 40));  // as it stands
+    }
+  }
+}
+
 TEST(TileWriters, FilesAreWrittenWholeOrNotAtAll) {
   TTempDir dir;
   TSpriteGenerator gen = PaletteGenerator();

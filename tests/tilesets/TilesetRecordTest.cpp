@@ -110,6 +110,41 @@ TEST(TilesetRecord, KindByteCarriesTheAnimationFlag) {
   EXPECT_EQ(back.ColorHigh, -1);
 }
 
+TEST(TilesetRecord, OnlyRawSpritesHoldAPixelBlock) {
+  // A sprite record in memory costs what its file record carries: a raw
+  // sprite its 4096 pixels, a colour mix none (its pixels read 0).
+  const TSRCBitmap raw = MakeRawSprite(5, kClassLand, true);
+  const TSRCBitmap mix = MakeMixSprite(kClassLand, {{0, 1}, {9, 9}}, true);
+  TByteWriter w;
+  WriteSRCBitmap(raw, w);
+  WriteSRCBitmap(mix, w);
+  TByteReader r(w.Bytes());
+  TSRCBitmap back[2];
+  ASSERT_TRUE(ReadSRCBitmap(back[0], r));
+  ASSERT_TRUE(ReadSRCBitmap(back[1], r));
+  EXPECT_TRUE(back[0].Tile.Pixels.Held());
+  EXPECT_EQ(std::memcmp(back[0].Tile.Pixels.Data(), raw.Tile.Pixels.Data(), kTilePixels), 0);
+  EXPECT_FALSE(back[1].Tile.Pixels.Held());
+  const TSRCBitmap& readOnly = back[1];
+  EXPECT_EQ(readOnly.Tile.Pixels[63][63], 0);
+  EXPECT_FALSE(readOnly.Tile.Pixels.Held());  // reading takes no block
+  // The whole record as the composers see it, and back.
+  TSpriteTile whole = back[0].Tile;
+  EXPECT_EQ(whole.Pixels[10][20], raw.Tile.Pixels[10][20]);
+  EXPECT_EQ(whole.Animate, 1);
+  whole.Pass = kPassShore;
+  TSRCBitmap copy = back[1];
+  copy.Tile = whole;
+  EXPECT_TRUE(copy.Tile.Pixels.Held());
+  EXPECT_EQ(copy.Tile.Pass, kPassShore);
+  copy.Tile = EmptySpriteTile();  // all pixels 0: the block is given back
+  EXPECT_FALSE(copy.Tile.Pixels.Held());
+  copy.Tile.Pixels[1][2] = 7;  // writing takes one
+  EXPECT_TRUE(copy.Tile.Pixels.Held());
+  EXPECT_EQ(copy.Tile.Pixels.Data()[kTileSize + 2], 7);
+  EXPECT_FALSE(back[1].Tile.Pixels.Held());  // copies are their own
+}
+
 TEST(TilesetRecord, WeightsKeepTheirLowByte) {
   TSRCBitmap bmp = MakeMixSprite(kClassLand, {{0, 1}, {17, 300}}, false);
   const std::vector<uint8_t> bytes = SpriteBytes(bmp);
