@@ -17,7 +17,13 @@
 
 // Sprite kinds and classes.
 enum : uint8_t { kSpriteRaw = 1, kSpriteMix = 2 };
-enum : uint8_t { kClassLand = 0, kClassWater = 1, kClassBeach = 2, kClassBandA = 4, kClassBandB = 5 };
+enum : uint8_t {
+  kClassLand = kPassLand,
+  kClassWater = kPassWater,
+  kClassBeach = kPassShore,
+  kClassBandA = 4,
+  kClassBandB = 5,
+};
 
 // The 64 x 64 pixels of a sprite record, [row][column]: a block held only
 // once something is written into them; until then every pixel reads 0. So a

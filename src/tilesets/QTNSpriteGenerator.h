@@ -167,9 +167,9 @@ void WritePictureBmp(const TSpriteGenerator& gen, TByteWriter& stream);
 // never used. Random choices draw from the calling thread's run-time random
 // generator, which is seeded once per thread (seed it for repeatable tiles).
 
-inline constexpr uint8_t kMaskLand = 0;
-inline constexpr uint8_t kMaskWater = 1;
-inline constexpr uint8_t kMaskBeachFirst = 2;
+inline constexpr uint8_t kMaskLand = kPassLand;
+inline constexpr uint8_t kMaskWater = kPassWater;
+inline constexpr uint8_t kMaskBeachFirst = kPassShore;
 inline constexpr uint8_t kMaskBandAFirst = 50;
 inline constexpr uint8_t kMaskBandBFirst = 100;
 inline constexpr int kReliefSize = 18;
