@@ -89,7 +89,8 @@ bool ScanObstacleList(TByteReader stream, int32_t& high, uint64_t& memory) {
         !stream.Skip(kObstacleTileRecord * static_cast<size_t>(tiles + 1)))
       return false;
     const uint64_t n = static_cast<uint64_t>(tiles + 1);
-    memory += (cells ? cells + kBlockOverhead : 0) + (n ? n * (sizeof(TSpriteTile) + sizeof(TGridPoint)) + 2 * kBlockOverhead : 0);
+    if (cells) memory += cells + kBlockOverhead;
+    if (n) memory += n * (sizeof(TSpriteTile) + sizeof(TGridPoint)) + 2 * kBlockOverhead;
   }
   return !stream.Failed();
 }
