@@ -203,7 +203,7 @@ TEST_F(GeneratorSettings, TheEngineHandsBackThroughTheSameRecord) {
   // The save-game template disables the backup copy.
   TickOnlyTemplate(f.TemplateSaveFileRadio);
   FillGeneratorSettings(f, gen.Settings);
-  DrawTemplate(gen, 1, nullptr);
+  EXPECT_NE(DrawTemplate(gen, 1, nullptr), "");  // no save game chosen
   ApplyGeneratorHandBack(f, gen.Settings);
   EXPECT_FALSE(f.SaveBackupCheck->isEnabled());
   // A diagonal mirror on a map that is not square is refused: back to OFF.
@@ -211,9 +211,10 @@ TEST_F(GeneratorSettings, TheEngineHandsBackThroughTheSameRecord) {
   f.MirrorAntiDiagonalRadio->click();
   f.MapHeightEdit->setText("100");
   FillGeneratorSettings(f, gen.Settings);
-  PrepareShapes(gen);
   TRecordedMessages messages;
-  DrawTemplate(gen, 1, nullptr, &messages);
+  EXPECT_EQ(PrepareShapes(gen, &messages), "");
+  messages.Messages.clear();
+  EXPECT_EQ(DrawTemplate(gen, 1, nullptr, &messages), "");
   ApplyGeneratorHandBack(f, gen.Settings);
   EXPECT_TRUE(f.SaveBackupCheck->isEnabled());
   EXPECT_TRUE(f.MirrorOffRadio->isChecked());
