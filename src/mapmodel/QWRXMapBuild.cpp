@@ -45,7 +45,7 @@ void FillMinimap(TKvoMap& gm, const TWRXMapData& d, int cx, int ry) {
       uint8_t& px = gm.Minimap[static_cast<size_t>(y) * kMapSize + x];
       int mx = full ? x : x - cx, my = full ? y : y - ry;
       bool inGrid = (full || own) && mx >= 0 && my >= 0 && mx < grid->Width && my < grid->Height &&
-                    static_cast<size_t>(my) < grid->Cells.size() && static_cast<size_t>(mx) < grid->Cells[my].size();
+                    static_cast<size_t>(my) < grid->Cells.size() && static_cast<size_t>(mx) < grid->Cells.Columns();
       px = inGrid ? grid->Cells[my][mx] : centre(x, y);
     }
 }
@@ -97,6 +97,11 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
   if (count > kMaxSprites) {
     if (error) *error = "The map cannot become a game map: it needs " + std::to_string(count) +
                         " sprites, a game map has at most 65535";
+    return nullptr;
+  }
+  if (const int32_t missing = TilesWithoutPicture(node, top); missing > kMaxTilesWithoutPicture) {
+    if (error) *error = "The map cannot become a game map: " + std::to_string(missing) + " of the " +
+                        std::to_string(top + 1) + " tiles its cells name are missing";
     return nullptr;
   }
 
