@@ -10,9 +10,4 @@ case "$prog" in
   kelvane|dorwick) ;;
   *) echo "usage: ./run.sh [kelvane|dorwick]"; exit 2 ;;
 esac
-if [ ! -x "build/bin/$prog" ]; then
-  echo "The $prog window is not built yet: this version has no $prog program to start."
-  echo "Everything else was built into build/ (the starter tileset into build/bin/)."
-  exit 0
-fi
 exec "build/bin/$prog"

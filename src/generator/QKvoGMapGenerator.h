@@ -452,6 +452,14 @@ void AddStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, i
 void AddStrokeAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen);
 void AddReliefMarkAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level, uint8_t size);
 void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level, uint8_t size);
+// Whole-cell strokes of map cell (cx, cy), or of the cell under preview
+// pixel (x, y): the stored cell is (−cx − 1, −cy − 1), resp.
+// (−(x div 2s) − 1, −(y div 2s) − 1), the code a negated positive cell gives
+// AddStrokeAtCell or AddStrokeAtPixel, so that row and column 0 stamp their
+// own cell too. Negative cells (the 3D border) and pixels store nothing;
+// false then.
+bool AddWholeCellStrokeAtCell(TMapGenerator& gen, int32_t cx, int32_t cy, uint8_t value, int16_t pen);
+bool AddWholeCellStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen);
 
 // The steps of DrawTemplate after the template, usable on their own.
 // The stroke passes: the first (positive pens, only with MirrorHandPaint and

@@ -76,6 +76,19 @@ void AddStrokeAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, in
   AppendStroke(gen, MakePoint(x + off, y + off), value, pen);
 }
 
+bool AddWholeCellStrokeAtCell(TMapGenerator& gen, int32_t cx, int32_t cy, uint8_t value, int16_t pen) {
+  if (cx < 0 || cy < 0) return false;
+  AppendStroke(gen, MakePoint(-cx - 1, -cy - 1), value, pen);
+  return true;
+}
+
+bool AddWholeCellStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen) {
+  if (x < 0 || y < 0) return false;
+  const int32_t d = 2 * ScaleNow(gen);
+  AppendStroke(gen, MakePoint(-(x / d) - 1, -(y / d) - 1), value, pen);
+  return true;
+}
+
 void AddReliefMarkAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level, uint8_t size) {
   const int32_t d = 2 * ScaleNow(gen);
   AppendMark(gen, MakePoint(x / d + 1, y / d + 1), level, size);

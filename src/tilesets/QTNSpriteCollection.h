@@ -101,15 +101,184 @@ std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& 
 // The bytes of one version-2 tileset file holding tilesets in this order
 // (their high indexes are refreshed from their lists).
 std::vector<uint8_t> MakeTilesetFileImage(const std::vector<TTileset*>& tilesets);
+// Writes one tileset file holding tilesets in this order, through an atomic
+// replace, after reading the image back with ParseTilesetFile: an image the
+// reader refuses is not written and the failure names the tilesets at fault.
+std::string WriteTilesetFile(const std::string& fileName, const std::vector<TTileset*>& tilesets);
 // Appends the tilesets of one file. A missing file or a foreign header adds
 // nothing and returns ""; a damaged file adds nothing and returns a message.
 std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileName);
 // Writes every tileset back to its file, one file per distinct FileName.
-// Returns "" or the failures, one line each.
+// Each file image is read back with ParseTilesetFile before it replaces the
+// file: an image the reader would refuse is not written (the old file stays)
+// and its failure names the tilesets at fault. Returns "" or the failures,
+// one line each.
 std::string SaveTilesets(TTilesetCollection& coll);
+// Appends ts (a new empty tileset when null), makes it current, names it
+// "Tileset #" n with n the first number from its index up that no other
+// tileset's Name holds, sets its FileName to "NewTileset" and returns its
+// index.
 int32_t AddTileset(TTilesetCollection& coll, PTileset ts = nullptr);
 void SelectTileset(TTilesetCollection& coll, int32_t index);
 // generatorPalette: the shared sprite generator's palette, when it exists.
 void SelectTilesetFromList(TTilesetCollection& coll, const TTextTable& list, TPalette* generatorPalette);
 void FillTilesetList(const TTilesetCollection& coll, TTextTable& list, bool withFiles);
 void TilesetDuplicatesReport(const TTilesetCollection& coll, TTextTable& list);
+
+// ---- tileset manager ----
+//
+// After a delete or a change of file name the folder holds what the
+// collection holds: the file the tileset left is rewritten with the
+// tilesets that still carry its name (as they are in memory), and a file
+// that no tileset carries any more is renamed to a backup name (its name
+// + ".bak", or + ".bak2", ".bak3", ... when that exists), never deleted.
+
+// Name := name. Refused (message, nothing changes): an empty name, or the
+// Name of another tileset of coll.
+std::string RenameTileset(const TTilesetCollection& coll, TTileset& ts, const std::string& name);
+// The FileName a typed file name gives: the folder of the current FileName
+// (programFolder when it has none) + typed, with ".res" appended unless
+// typed's extension is exactly ".res" (forest.RES -> forest.RES.res).
+std::string TilesetFileNameFor(const TTileset& ts, const std::string& typed, const std::string& programFolder);
+// FileName := TilesetFileNameFor(ts, typed, programFolder); the new file is
+// written and the old one synchronised (SyncTilesetFile). Refused (message,
+// nothing changes): an empty typed name or one with a folder part. When the
+// new file cannot be written FileName stays as it was.
+std::string SetTilesetFileName(TTilesetCollection& coll, TTileset& ts, const std::string& typed,
+                               const std::string& programFolder);
+// Removes tileset index (nothing for an index outside the collection),
+// leaves the collection without a current tileset and synchronises the file
+// it came from. "" or the failure of that file.
+std::string DeleteTileset(TTilesetCollection& coll, int32_t index);
+// Rewrites fileName with the tilesets of coll that carry it (checked as
+// SaveTilesets checks); when none does, an existing file is renamed to its
+// backup name. "" or the failure.
+std::string SyncTilesetFile(const TTilesetCollection& coll, const std::string& fileName);
+
+// ---- tileset view ----
+//
+// The view shows a tileset as one picture with the tileset's palette,
+// background index 0. Sprite i of a list lies at (column x, 65 i), 64 x 64;
+// the columns are land 0, water 65, beach 130, BandA 194, BandB 258. With L
+// the longest list, the sprite area is A = 65 L high. Obstacles follow in
+// list order: the first top is A + 2 (0 when A is 0), each next top the
+// previous top + 65 * its height + 4; the tile of cell (cx, cy) lies at
+// (65 cx, top + 65 cy), clipped to the picture.
+
+struct TSpriteGenerator;
+
+inline constexpr int32_t kViewPitch = 65;  // a 64-pixel tile and a one-pixel gap
+inline constexpr int32_t kViewColumnX[5] = {0, 65, 130, 194, 258};
+// The view refuses pictures of more pixels than this.
+inline constexpr int64_t kMaxTilesetViewPixels = int64_t(64) << 20;
+
+// Width and height of the view picture: at least 4 ((Wv + 1) div 4) - 1
+// with Wv the larger of 325 and 65 * the widest obstacle's width, and
+// A + 1 + 68 * the sum of the obstacles' heights; larger where the sprites
+// or obstacles need more (65 w - 1 for an obstacle w cells wide, the last
+// obstacle's top + 65 h - 1 in height).
+void TilesetViewSize(const TTileset& ts, int64_t& width, int64_t& height);
+// Draws the view into bitmap (sized and given the palette). Colour mixes
+// are expanded in a private generator. A picture above kMaxTilesetViewPixels
+// is refused: bitmap left empty (0 x 0) and the message returned.
+std::string BuildTilesetView(const TTileset& ts, TBitmap8& bitmap);
+// The cached view: built into ViewBitmap when it is null. A refused view is
+// kept as an empty picture; the refusal goes to *refusal on the build that
+// refused. The picture stays owned by the tileset.
+std::shared_ptr<TBitmap8> TilesetViewBitmap(TTileset& ts, std::string* refusal = nullptr);
+
+enum class TViewHitKind : uint8_t { None, Sprite, Obstacle };
+struct TTilesetViewHit {
+  TViewHitKind Kind = TViewHitKind::None;
+  uint8_t Class = 0;   // the sprite's list (kClassLand ... kClassBandB)
+  int32_t Index = -1;  // of the sprite in its list, or of the obstacle
+  bool operator==(const TTilesetViewHit&) const = default;
+};
+// What the point of the view lies on. Negative points, gaps between sprites,
+// sprites beyond their list and rows outside every obstacle hit nothing; a
+// point in the rows of an obstacle (top to top + 65 h - 1) hits it whatever
+// its x.
+TTilesetViewHit TilesetViewHitTest(const TTileset& ts, int32_t x, int32_t y);
+// Nothing for a negative point. Otherwise gen takes ts's palette; a sprite
+// is loaded into gen with GenLoadSRCBitmap and regeneration; an obstacle
+// becomes TempObstacle (ResetTempObstacle(ts, 0, 0), then CloneObstacle).
+TTilesetViewHit PickFromTilesetView(TTileset& ts, TSpriteGenerator& gen, int32_t x, int32_t y);
+// Nothing for a negative point. Otherwise drops the cached view and removes
+// the sprite or obstacle under the point (high indexes from the new lengths).
+TTilesetViewHit DeleteFromTilesetView(TTileset& ts, int32_t x, int32_t y);
+
+// ---- sprite editor ----
+//
+// Weights of colour mixes keep one byte in files, so the adders scale every
+// mix they make or change: the largest weight becomes 255 and every other
+// w becomes Trunc(w * 255 / largest), at least 1 when w is not 0.
+// Every change of a list drops the cached view.
+
+// The list of a class (0, 1, 2, 4, 5); null for any other class.
+std::vector<TSRCBitmap>* SpriteListOf(TTileset& ts, uint8_t cls);
+void ScaleMixWeights(TSRCBitmap& mix);
+// Appends a raw sprite (Kind 1, Class cls, a copy of tile, no colours) to
+// the list of class 0, 1, 2, 4 or 5; false and nothing for other classes.
+bool AddSpriteToTileset(TTileset& ts, const TSpriteTile& tile, uint8_t cls);
+// Appends a colour mix of the generator's colour list (the low bytes of
+// Colors, Counts as weights, scaled) to the list of cls.
+bool AddGeneratorMix(TTileset& ts, const TSpriteGenerator& gen, uint8_t cls);
+// Nothing for colour 0. asNew: appends the mix (0, weight 1), (color, full
+// weight) with an all-zero tile (so not animated). Otherwise the entry
+// (color, full weight) joins the last sprite of the list, which becomes a
+// colour mix; an empty list stays empty. The full weight is 255 (the mix is
+// then scaled).
+bool AddMixColor(TTileset& ts, uint8_t cls, uint8_t color, bool asNew);
+
+// ---- obstacle editor ----
+//
+// TempObstacle is edited through points of its picture (64 pixels a cell,
+// point (px, py) in cell (px / 64, py / 64) truncated towards zero) or cells.
+// Its Width and Height may differ from its Grid (the size edits change only
+// them); Grid is rebuilt when the obstacle joins the tileset.
+
+inline constexpr int32_t kMaxObstacleSide = 255;  // a file keeps one byte per side and per cell
+
+// Width := w, Height := h (each clamped to 0..255), Grid w x h of 0, no tiles.
+void ResetTempObstacle(TTileset& ts, int32_t w, int32_t h);
+// The size edits: false and nothing for a side outside 0..255.
+bool SetTempObstacleWidth(TTileset& ts, int32_t w);
+bool SetTempObstacleHeight(TTileset& ts, int32_t h);
+TGridPoint TempObstacleCellAt(int32_t px, int32_t py);
+// The obstacle picture, 64 Width x 64 Height pixels, with ts's palette but
+// entries 0..4 grey, green, blue, navy, red: background 0, grid lines 1 on
+// the pixel rows and columns 64 k, every tile at (64 cx, 64 cy), with
+// showPass framed in index Pass + 1 on the columns and rows 0, 2, 61, 63 of
+// its square; clipped to the picture. False and bitmap untouched when the
+// width or the height is 0.
+bool BuildTempObstacleView(const TTileset& ts, TBitmap8& bitmap, bool showPass);
+// The same as a new picture the caller owns; null at width or height 0.
+std::unique_ptr<TBitmap8> TempObstacleBitmap(const TTileset& ts, bool showPass);
+// Puts a copy of mapSprites[index] (the loaded map's sprites; empty when no
+// map is loaded) into the cell of point (px, py): it replaces the last tile
+// of that cell, or is appended. False and nothing for an index outside.
+bool AddMapCellToTempObstacle(TTileset& ts, std::span<const TSpriteTile> mapSprites, int32_t px, int32_t py,
+                              int32_t index);
+// The same with the cell given and the tile given.
+void AddTileToTempObstacle(TTileset& ts, int32_t x, int32_t y, const TSpriteTile& tile);
+// Removes the last tile of the cell of point (px, py); false when it has none.
+bool RemoveTempObstacleCell(TTileset& ts, int32_t px, int32_t py);
+// Pass := pass for every tile in the cell of point (px, py).
+void SetTempObstacleCellPass(TTileset& ts, int32_t px, int32_t py, uint8_t pass);
+// Adds (dx, dy) to every cell (saturating at the int32 range).
+void ShiftTempObstacle(TTileset& ts, int32_t dx, int32_t dy);
+// Appends a copy of TempObstacle to Obstacles, its Grid rebuilt (Width x
+// Height of 5, every tile's Pass in its cell), and drops the cached view.
+// Refused (message, nothing appended, TempObstacle unchanged): a width or
+// height of 0, no tile, a side above 255, a tile outside the size.
+std::string AddTempObstacleToTileset(TTileset& ts);
+// The picture obstacle: TempObstacle := w x h cells cut from loader's
+// picture from the last cut position (CutX, CutY) on, 64 pixels a cell,
+// each tile blocked (pass 3). Squares outside the picture get no tile and
+// give one message for all of them. Sizes outside 1..255 are refused
+// (message, nothing changes).
+std::string CutObstacleFromPicture(TTileset& ts, TSpriteGenerator& loader, int32_t w, int32_t h);
+// Every tile of TempObstacle loses (to colour 0) each colour that occurs in
+// a sprite of ts's land list, the sprites taken in order; works in a
+// private generator.
+void RemoveLandFromTempObstacle(TTileset& ts);

@@ -106,16 +106,40 @@ std::string SaveTilesets(TTilesetCollection& coll) {
   }
   std::string failures;
   for (auto& [name, tilesets] : files) {
-    const std::string err = WriteFileAtomic(name, MakeTilesetFileImage(tilesets));
+    const std::string err = WriteTilesetFile(name, tilesets);
     if (!err.empty()) failures += (failures.empty() ? "" : "\n") + err;
   }
   return failures;
 }
 
+std::string WriteTilesetFile(const std::string& fileName, const std::vector<TTileset*>& tilesets) {
+  const std::vector<uint8_t> image = MakeTilesetFileImage(tilesets);
+  const std::string refused = "Tileset file not saved, the old file is kept: " + fileName;
+  if (image.size() > kMaxTilesetFileBytes) return refused + " (it would be too large to load again)";
+  std::vector<PTileset> check;
+  if (ParseTilesetFile(image, fileName, check).empty() && check.size() == tilesets.size())
+    return WriteFileAtomic(fileName, image);
+  // Name the tilesets whose own record the reader refuses.
+  std::string names;
+  for (TTileset* ts : tilesets) {
+    if (!ParseTilesetFile(MakeTilesetFileImage({ts}), fileName, check).empty())
+      names += (names.empty() ? "tileset \"" : ", \"") + ts->Name + "\"";
+  }
+  if (names.empty()) names = "its tilesets";
+  return refused + " (" + names + " would not load again: its obstacles need more memory than the file may ask for)";
+}
+
 int32_t AddTileset(TTilesetCollection& coll, PTileset ts) {
   if (!ts) ts = NewTileset();
   const int32_t index = static_cast<int32_t>(coll.Items.size());
-  ts->Name = "Tileset #" + std::to_string(index);
+  auto taken = [&coll](const std::string& name) {
+    for (const PTileset& other : coll.Items)
+      if (other->Name == name) return true;
+    return false;
+  };
+  int64_t n = index;
+  while (taken("Tileset #" + std::to_string(n))) ++n;
+  ts->Name = "Tileset #" + std::to_string(n);
   ts->FileName = "NewTileset";
   coll.Current = ts.get();
   coll.Items.push_back(std::move(ts));

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,58 @@ inline constexpr uint8_t kMakeCoastMaskMode = 200;
 // class mask; any other mode: ComposeTilePixels(ts, mask, mode, fillColor).
 void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
                    uint8_t fillColor, uint8_t* pixels);
+
+// ---- maket pipeline ----
+//
+// The maket (12 x 12, 0 land and 1 water) is refined through Level12,
+// Level24, Level48, Level96 and Level192 (each doubled from the one before:
+// a cell becomes a 2 x 2 block) into one composed tile. Level codes: 0 land,
+// 1 water, 2 shore, 3..10 rings of shallow water. The central third of each
+// level (indexes n/3 .. 2n/3 - 1) is the part that becomes the tile.
+//
+// The passes visit the cells whose two indexes lie in 1..n - 2, first index
+// in the outer loop: a cell equal to from whose 3 x 3 block (the cell
+// included) holds at least need cells equal to neighbour changes.
+// MaketPass12 works in place (a changed cell counts for the cells visited
+// after it); the others read the level as it was before the pass.
+void MaketPass12(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass24(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass48(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+void MaketPass96(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t to);
+// A qualifying cell becomes a when RunTimeRandom(2) is 0, else b.
+void MaketPass192(TSpriteGenerator& gen, uint8_t from, int need, uint8_t neighbour, uint8_t a, uint8_t b);
+
+// Runs the pipeline from startStage to stopStage. Stages:
+//   [1] Level12 eroded (land among five or more water cells becomes water)
+//       and Dominant from the central 4 x 4 (0 with 8 or more land cells,
+//       then 1 with 8 or more water cells, else 2); stop when stopStage <= 1;
+//       Level24 doubled; stop when stopStage <= 2;
+//   [2] Level24's three passes, Level48 doubled and its seven passes;
+//   [3] stop when stopStage <= 3; Level96 doubled;
+//   [4] Level96's five passes; stop when stopStage <= 5; Level192 doubled;
+//   [5] the shore jitter and the rings 3..10; stop when stopStage <= 6;
+//   [6] TileA's pixels from the central third of Level192, painted with the
+//       sprites of CoastTileset(tilesets): a random water sprite everywhere,
+//       a random land sprite on class 0, BeachList[i] on class 2 + i (each
+//       loaded with GenLoadSRCBitmap without regeneration and read from
+//       TileB); TileA's other bytes stay. Skipped without a tileset.
+// startStage 1..6 enters at that stage (later entries pass over the earlier
+// stops); any other value first copies Maket into Level12 and enters at 1.
+// The random generator of the thread is reseeded from the clock, or with
+// seed when one is given (repeatable runs).
+void GenerateFromMaket(TSpriteGenerator& gen, const TTilesetCollection* tilesets, uint8_t stopStage,
+                       uint8_t startStage, std::optional<uint64_t> seed = std::nullopt);
+
+// The picture of level 0 (all of Maket) or of the central window of Level12
+// (1), Level24 (2), Level48 (3), Level96 (4) or Level192 (5), width x height
+// pixels: aqua, then every cell of the n x n window filled over
+// [W a / n, W (a + 1) / n) x [H b / n, H (b + 1) / n) in its class colour
+// (0 green, 1 aqua, 2 maroon, 3 blue, others yellow); levels 0..3 also get
+// black grid lines at (W - 1) k / n and (H - 1) k / n, k = 0..n - 1, drawn
+// in k order, each row before its column; on level 0 the lines k = 4 and
+// k = 8 are blue. Other levels give the aqua picture; a size below 1 gives
+// an empty one.
+TBitmapRGB DrawMaketLevel(const TSpriteGenerator& gen, int level, int width, int height);
 
 // ---- picture import and palette fitting ----
 

@@ -7,35 +7,12 @@
 #include "generator/QKvoGMapGenerator.h"
 #include "platform/ImageFiles.h"
 #include "starter/StarterTileset.h"
+#include "support/BoxText.h"
 #include "support/TestSupport.h"
+#include "support/TilesetSupport.h"
 #include "tilesets/QTNSpriteCollection.h"
 
 namespace {
-
-// Draws text as a solid block of 9 x 14 pixels a character.
-class TBlockText : public ITextDrawer {
- public:
-  void Measure(const std::string& text, const TFont& font, int& width, int& height) override {
-    width = static_cast<int>(text.size()) * 9 * font.PixelHeight / 20;
-    height = 14 * font.PixelHeight / 20;
-  }
-  void Draw(TIndexedImage& image, int x, int y, const std::string& text, const TFont& font, uint8_t colour) override {
-    int w, h;
-    Measure(text, font, w, h);
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i)
-        if (i >= 0 && j >= 0 && i < image.Width && j < image.Height) image.At(i, j) = colour;
-  }
-};
-
-std::shared_ptr<TTilesetCollection> StarterCollection() {
-  auto coll = std::make_shared<TTilesetCollection>();
-  auto ts = std::make_shared<TTileset>(MakeStarterTileset());
-  coll->Items.push_back(ts);
-  coll->High = 0;
-  coll->Current = ts.get();
-  return coll;
-}
 
 std::unique_ptr<TMapGenerator> MakeRunGenerator(uint8_t kind, uint16_t size, int32_t seed) {
   auto gen = NewMapGenerator();
@@ -70,8 +47,8 @@ void WritePicture(const TMapGenerator& gen, const std::string& name) {
 }  // namespace
 
 TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
-  auto coll = StarterCollection();
-  TBlockText text;
+  auto coll = StarterCollectionFixture();
+  TBoxText text;
   for (uint8_t kind = 0; kind < kTemplateKindCount; ++kind) {
     auto gen = MakeRunGenerator(kind, 36, 100 + kind);
     gen->ObstaclesOn = gen->ObstacleRing = gen->ObstaclesOnLand = 1;
@@ -134,7 +111,7 @@ class TStopAt : public IProgress {
 }  // namespace
 
 TEST(CompileRun, StopInEveryStageLeavesNoMap) {
-  auto coll = StarterCollection();
+  auto coll = StarterCollectionFixture();
   for (const char* stage : {"Stage (1/4)", "Stage (2/4)", "Stage (3/4)", "Stage (4/4)"}) {
     for (uint8_t threads : {0, 1}) {
       auto gen = MakeRunGenerator(3, 24, 9);
@@ -151,7 +128,7 @@ TEST(CompileRun, StopInEveryStageLeavesNoMap) {
 }
 
 TEST(CompileRun, FlatMinimapHasAtMostFourColours) {
-  auto coll = StarterCollection();
+  auto coll = StarterCollectionFixture();
   auto gen = MakeRunGenerator(10, 36, 21);  // islands: land, coast and water
   gen->FlatMinimap = 1;
   TTempDir dir;
@@ -232,7 +209,7 @@ TEST(PlaceObstacle, AmountOneTriesTwoPlacements) {
 }
 
 TEST(MapText, StripWidthFollowsTheText) {
-  TBlockText text;
+  TBoxText text;
   struct Case { std::string text; uint8_t large; int32_t cells; } cases[] = {
       {"", 0, 0}, {"abc", 0, 1},  // an empty text makes a strip of one unmarked cell {"abcdefgh", 0, 2}, {std::string(100, 'x'), 0, 9}, {"abcd", 1, 2},
   };

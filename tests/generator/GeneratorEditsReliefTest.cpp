@@ -200,6 +200,58 @@ TEST(StrokeTest, WholeCellStrokesAndPixelConversion) {
   EXPECT_EQ(gen->StrokeCells[1].Y, 3);
 }
 
+TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
+  // The negated cell of AddStrokeAtCell: -0 is not negative, so cell (0, 5)
+  // would land elsewhere; the whole-cell entry stores what negation gives
+  // every positive cell.
+  struct TCase {
+    int32_t Cx, Cy;
+    bool Stored;
+    TGridPoint Code;
+  } cases[] = {
+      {0, 5, true, {-1, -6}}, {5, 0, true, {-6, -1}}, {0, 0, true, {-1, -1}}, {7, 9, true, {-8, -10}},
+      {-1, 5, false, {}},     {5, -1, false, {}},     {112, 112, true, {-113, -113}},
+  };
+  for (const TCase& c : cases) {
+    auto gen = Empty(true, false);
+    EXPECT_EQ(AddWholeCellStrokeAtCell(*gen, c.Cx, c.Cy, 0, 10), c.Stored) << c.Cx << "," << c.Cy;
+    ASSERT_EQ(gen->StrokeHigh, c.Stored ? 0 : -1);
+    if (!c.Stored) continue;
+    EXPECT_TRUE(PointsEqual(gen->StrokeCells[0], c.Code)) << c.Cx << "," << c.Cy;
+    if (c.Cx > 0 && c.Cy > 0) {
+      AddStrokeAtCell(*gen, -c.Cx, -c.Cy, 0, 10);
+      EXPECT_TRUE(PointsEqual(gen->StrokeCells[1], c.Code));
+    }
+  }
+  // Drawn: the block of cell (0, 5) is the block of cell (1, 5) one cell to the left.
+  const uint8_t s = 2;
+  auto block = [&](int32_t cx, int32_t cy) {
+    auto gen = Empty(true, false);
+    AddWholeCellStrokeAtCell(*gen, cx, cy, 0, 10);
+    DrawTemplate(*gen, s, nullptr);
+    std::set<std::pair<int32_t, int32_t>> land;
+    for (int32_t x = 0; x < gen->SketchGrid.Columns; ++x)
+      for (int32_t y = 0; y < gen->SketchGrid.Rows; ++y)
+        if (gen->SketchGrid.At(x, y) == kSketchLand) land.insert({x, y});
+    return land;
+  };
+  const auto zero = block(0, 5), one = block(1, 5);
+  ASSERT_FALSE(one.empty());
+  std::set<std::pair<int32_t, int32_t>> shifted;
+  for (auto [x, y] : one) shifted.insert({x - s, y});
+  EXPECT_EQ(zero, shifted);
+  // Pixels: the cell under the pixel, (x div 2s, y div 2s).
+  auto gen = Empty(true, false);
+  gen->SketchScale = s;
+  EXPECT_TRUE(AddWholeCellStrokeAtPixel(*gen, 3, 21, 1, 10));
+  EXPECT_TRUE(PointsEqual(gen->StrokeCells[0], MakePoint(-1, -6)));
+  AddStrokeAtPixel(*gen, -9, -21, 1, 10);
+  EXPECT_TRUE(AddWholeCellStrokeAtPixel(*gen, 9, 21, 1, 10));
+  EXPECT_TRUE(PointsEqual(gen->StrokeCells[1], gen->StrokeCells[2]));
+  EXPECT_FALSE(AddWholeCellStrokeAtPixel(*gen, -1, 21, 1, 10));
+  EXPECT_EQ(gen->StrokeHigh, 2);
+}
+
 TEST(ReliefMarkTest, BoundsAndLevelOne) {
   auto gen = Islands();
   gen->SketchScale = 1;

@@ -9,23 +9,15 @@
 #include "mapmodel/QWRXMap.h"
 #include "platform/ImageFiles.h"
 #include "platform/Streams.h"
-#include "starter/StarterTileset.h"
 #include "support/TestSupport.h"
+#include "support/TilesetSupport.h"
 #include "tilesets/QTNSpriteCollection.h"
 
 namespace {
 
-PTilesetCollection Starter() {
-  auto coll = std::make_shared<TTilesetCollection>();
-  coll->Items.push_back(std::make_shared<TTileset>(MakeStarterTileset()));
-  coll->High = 0;
-  coll->Current = coll->Items[0].get();
-  return coll;
-}
-
 // One compile run of an islands map, shared by the tests of this file.
 struct TCompiled {
-  PTilesetCollection Tilesets = Starter();
+  PTilesetCollection Tilesets = StarterCollectionFixture();
   std::unique_ptr<TMapGenerator> Gen = NewMapGenerator();
   TCompiled() {
     Gen->Settings.TemplateKind = 4;

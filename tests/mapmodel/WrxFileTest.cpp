@@ -163,16 +163,7 @@ TEST_F(WrxFile, PlainGameMapReadsAsOneChildAndTheRootTable) {
 }
 
 TEST_F(WrxFile, PlayableRoundTripKeepsMapTextsAndAttachments) {
-  const std::vector<uint8_t> attached = {0, 1, 2, 250, 13, 10, 'x'};
-  WriteBytes(dir.File("notes.bin"), attached);
-  PWRXMap root = MakeTree(kMapSize, kMapSize, 40);
-  root->Playable = 1;
-  root->HasAttachments = 1;
-  root->Comment = "Первая строка\r\nsecond";
-  root->Attachments.push_back(AttachmentOf(dir.File("notes.bin"), "заметки"));
-  root->Attachments.push_back(AttachmentOf(dir.File("gone.bin"), "left out"));
-  GetMapData(*root).Name = "Остров";
-  GetMapData(*root).Description = "desc";
+  PWRXMap root = PlayableTree(dir);
   ASSERT_EQ(SaveWRXtoFile(*root, dir.Path(), "round", &messages), "");
   EXPECT_TRUE(messages.Messages.empty());
   EXPECT_EQ(ProbeMapFile(dir.Path(), "round.wrl"), 1);
@@ -191,7 +182,7 @@ TEST_F(WrxFile, PlayableRoundTripKeepsMapTextsAndAttachments) {
   EXPECT_EQ(a.Text, "заметки");
   std::vector<uint8_t> file = ReadBytes(dir.File("round.wrl"));
   ASSERT_LE(a.Offset + a.Size, file.size());
-  EXPECT_EQ(std::vector<uint8_t>(file.begin() + a.Offset, file.begin() + a.Offset + a.Size), attached);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + a.Offset, file.begin() + a.Offset + a.Size), kAttachedBytes);
 
   // Saved again from what was read: the same file, the attachment taken from the first file.
   back->Playable = 1;

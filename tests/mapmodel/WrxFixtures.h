@@ -60,6 +60,25 @@ inline TAttFList AttachmentOf(const std::string& path, const std::string& text) 
   return a;
 }
 
+// The bytes of the file the playable tree attaches.
+inline const std::vector<uint8_t> kAttachedBytes = {0, 1, 2, 250, 13, 10, 'x'};
+
+// A playable 112 x 112 tree over 40 tiles with a comment, a name and a
+// description in Cyrillic and two attachments: folder + "notes.bin" (written
+// here, kAttachedBytes) and folder + "gone.bin", which is missing.
+inline PWRXMap PlayableTree(const TTempDir& folder) {
+  WriteBytes(folder.File("notes.bin"), kAttachedBytes);
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 40);
+  root->Playable = 1;
+  root->HasAttachments = 1;
+  root->Comment = "Первая строка\r\nsecond";
+  root->Attachments.push_back(AttachmentOf(folder.File("notes.bin"), "заметки"));
+  root->Attachments.push_back(AttachmentOf(folder.File("gone.bin"), "left out"));
+  GetMapData(*root).Name = "Остров";
+  GetMapData(*root).Description = "desc";
+  return root;
+}
+
 inline constexpr uint8_t kLandColour = 10, kWaterColour = 20, kShoreColour = 30;
 
 inline TSRCBitmap UniformSprite(uint8_t cls, uint8_t colour) {

@@ -65,3 +65,11 @@ const TTileset& StarterTilesetFixture() {
   static const TTileset starter = MakeStarterTileset();
   return starter;
 }
+
+PTilesetCollection StarterCollectionFixture() {
+  auto coll = std::make_shared<TTilesetCollection>();
+  coll->Items.push_back(std::make_shared<TTileset>(StarterTilesetFixture()));
+  coll->High = 0;
+  coll->Current = coll->Items[0].get();
+  return coll;
+}

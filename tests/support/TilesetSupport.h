@@ -18,3 +18,6 @@ std::vector<uint8_t> TilesetRecordBytes(TTileset ts);
 // The starter tileset (made once per test program; the same as the one the
 // build writes into the program folder).
 const TTileset& StarterTilesetFixture();
+// A one-tileset collection holding a fresh copy of the starter tileset, its
+// current tileset.
+PTilesetCollection StarterCollectionFixture();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "gen2/qt/QMapGen2Main.h"
+#include "platform/qt/ProgramFolder.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

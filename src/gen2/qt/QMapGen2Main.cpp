@@ -124,28 +124,7 @@ int CheckedRadio(const std::vector<QRadioButton*>& radios) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- TPaintBox
-
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
-
-void TPaintBox::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  if (OnPaint) OnPaint(painter, event->rect());
-}
-
-void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  if (OnMousePress) OnMousePress(event);
-  QWidget::mousePressEvent(event);
-}
-
-void TPaintBox::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (OnResize) OnResize();
-}
-
 // ------------------------------------------------------------- construction
-
-std::string ProgramFolder() { return IncludeTrailingSeparator(ToStd(QCoreApplication::applicationDirPath())); }
 
 TMainForm2::TMainForm2(const std::string& startDir, QWidget* parent)
     : QWidget(parent), startDir_(IncludeTrailingSeparator(startDir)) {

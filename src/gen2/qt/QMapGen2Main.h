@@ -13,6 +13,7 @@
 #include "gen2/QMapGen2MapGenerator.h"
 #include "gen2/QlrnWRXfile.h"
 #include "gen2/qt/TemplateFrames.h"
+#include "platform/qt/PaintBox.h"
 #include "platform/Interfaces.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
@@ -27,21 +28,6 @@ class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 class QTimer;
-
-// A box that others paint: its paint and mouse handlers are plugged in.
-class TPaintBox : public QWidget {
-  Q_OBJECT
- public:
-  explicit TPaintBox(QWidget* parent = nullptr);
-  std::function<void(QPainter&, const QRect& exposed)> OnPaint;
-  std::function<void(QMouseEvent*)> OnMousePress;
-  std::function<void()> OnResize;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-};
 
 class TMainForm2 : public QWidget {
   Q_OBJECT
@@ -160,5 +146,3 @@ class TMainForm2 : public QWidget {
   bool closeWhenIdle_ = false;
 };
 
-// The program folder of the running executable, with a trailing separator.
-std::string ProgramFolder();

@@ -1,0 +1,197 @@
+// The generator page: the settings record filled from its controls, the
+// template and effect handlers, and the map-format and clone-water commands.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <type_traits>
+
+#include "mainwindow/EditNumber.h"
+#include "mainwindow/qt/DockLayout.h"
+#include "mainwindow/qt/MapGeneratorMain.h"
+
+namespace {
+
+std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
+
+template <auto Field>
+void SetField(TGeneratorSettings& s, int value) {
+  using T = std::remove_reference_t<decltype(s.*Field)>;
+  s.*Field = static_cast<T>(value);
+}
+
+// A bar and the settings field its position (or its range's maximum) fills.
+struct TBarField {
+  QScrollBar* TMainForm::*Bar;
+  void (*Set)(TGeneratorSettings&, int);
+};
+
+const TBarField kPositions[] = {
+    {&TMainForm::PentagramLineBar, SetField<&TGeneratorSettings::PentagramLine>},
+    {&TMainForm::WheelCentreSizeBar, SetField<&TGeneratorSettings::WheelCentreSize>},
+    {&TMainForm::WheelStartCountBar, SetField<&TGeneratorSettings::WheelStartCount>},
+    {&TMainForm::WheelStartSizeBar, SetField<&TGeneratorSettings::WheelStartSize>},
+    {&TMainForm::WheelRotationBar, SetField<&TGeneratorSettings::WheelRotation>},
+    {&TMainForm::WheelConnectorBar, SetField<&TGeneratorSettings::WheelConnectorSize>},
+    {&TMainForm::IronCrossSizeBar, SetField<&TGeneratorSettings::IronCrossSize>},
+    {&TMainForm::IronCrossWidthBar, SetField<&TGeneratorSettings::IronCrossWidth>},
+    {&TMainForm::IronCrossCornerBar, SetField<&TGeneratorSettings::IronCrossCorner>},
+    {&TMainForm::SpiralWidthBar, SetField<&TGeneratorSettings::SpiralWidth>},
+    {&TMainForm::SpiralStepBar, SetField<&TGeneratorSettings::SpiralStep>},
+    {&TMainForm::SpiralRotationBar, SetField<&TGeneratorSettings::SpiralRotation>},
+    {&TMainForm::SpiralCornerBar, SetField<&TGeneratorSettings::SpiralCorner>},
+    {&TMainForm::SwampWaterBar, SetField<&TGeneratorSettings::SwampWater>},
+    {&TMainForm::SwampStartSizeBar, SetField<&TGeneratorSettings::SwampStartSize>},
+    {&TMainForm::ChessCellSizeBar, SetField<&TGeneratorSettings::ChessCellSize>},
+    {&TMainForm::IslandsLakesIslandSizeBar, SetField<&TGeneratorSettings::IslandsLakesIslandSize>},
+    {&TMainForm::IslandsLakesIslandCountBar, SetField<&TGeneratorSettings::IslandsLakesIslandCount>},
+    {&TMainForm::IslandsLakesLakeSizeBar, SetField<&TGeneratorSettings::IslandsLakesLakeSize>},
+    {&TMainForm::IslandsLakesLakeCountBar, SetField<&TGeneratorSettings::IslandsLakesLakeCount>},
+    {&TMainForm::LakeSizeBar, SetField<&TGeneratorSettings::LakeSize>},
+    {&TMainForm::LakeRoundnessBar, SetField<&TGeneratorSettings::LakeRoundness>},
+    {&TMainForm::IslandsSizeBar, SetField<&TGeneratorSettings::IslandsSize>},
+    {&TMainForm::IslandsCountBar, SetField<&TGeneratorSettings::IslandsCount>},
+    {&TMainForm::BilliardsBallSizeBar, SetField<&TGeneratorSettings::BilliardsBallSize>},
+    {&TMainForm::BilliardsBallCountBar, SetField<&TGeneratorSettings::BilliardsBallCount>},
+    {&TMainForm::StripesCountBar, SetField<&TGeneratorSettings::StripesCount>},
+    {&TMainForm::StripesLengthBar, SetField<&TGeneratorSettings::StripesLength>},
+    {&TMainForm::StripesWidthBar, SetField<&TGeneratorSettings::StripesWidth>},
+    {&TMainForm::ArchipelagoSizeBar, SetField<&TGeneratorSettings::ArchipelagoSize>},
+    {&TMainForm::ArchipelagoStartCountBar, SetField<&TGeneratorSettings::ArchipelagoStartCount>},
+    {&TMainForm::ArchipelagoStartSizeBar, SetField<&TGeneratorSettings::ArchipelagoStartSize>},
+    {&TMainForm::ArchipelagoRotationBar, SetField<&TGeneratorSettings::ArchipelagoRotation>},
+    {&TMainForm::ArchipelagoWaterBar, SetField<&TGeneratorSettings::ArchipelagoWater>},
+    {&TMainForm::ArchipelagoSideCountBar, SetField<&TGeneratorSettings::ArchipelagoSideCount>},
+    {&TMainForm::ArchipelagoSideSizeBar, SetField<&TGeneratorSettings::ArchipelagoSideSize>},
+    {&TMainForm::ArchipelagoSideRotationBar, SetField<&TGeneratorSettings::ArchipelagoSideRotation>},
+    {&TMainForm::ReliefSmoothnessBar, SetField<&TGeneratorSettings::ReliefSmoothness>},
+};
+
+const TBarField kMaxima[] = {
+    {&TMainForm::StripesCountBar, SetField<&TGeneratorSettings::StripesCountMax>},
+    {&TMainForm::StripesLengthBar, SetField<&TGeneratorSettings::StripesLengthMax>},
+    {&TMainForm::StripesWidthBar, SetField<&TGeneratorSettings::StripesWidthMax>},
+    {&TMainForm::IronCrossSizeBar, SetField<&TGeneratorSettings::IronCrossSizeMax>},
+    {&TMainForm::IslandsLakesIslandCountBar, SetField<&TGeneratorSettings::IslandsLakesIslandCountMax>},
+    {&TMainForm::IslandsLakesLakeCountBar, SetField<&TGeneratorSettings::IslandsLakesLakeCountMax>},
+    {&TMainForm::IslandsCountBar, SetField<&TGeneratorSettings::IslandsCountMax>},
+    {&TMainForm::BilliardsBallCountBar, SetField<&TGeneratorSettings::BilliardsBallCountMax>},
+};
+
+// The mirror radios in the order of the mirror modes.
+constexpr QRadioButton* TMainForm::*kMirrorRadios[kMirrorModeCount] = {
+    &TMainForm::MirrorOffRadio,         &TMainForm::MirrorLeftRightRadio,     &TMainForm::MirrorTopBottomRadio,
+    &TMainForm::MirrorLeftRightBottomRadio, &TMainForm::MirrorTopBottomRightRadio, &TMainForm::MirrorDiagonalRadio,
+    &TMainForm::MirrorAntiDiagonalRadio, &TMainForm::MirrorLeftUpAllRadio,    &TMainForm::MirrorRightUpAllRadio,
+};
+
+bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
+
+uint16_t MapSide(const QLineEdit* edit) {
+  return static_cast<uint16_t>(std::clamp(EditNumber(ToStd(edit->text()), "0"), 0, 0xFFFF));
+}
+
+}  // namespace
+
+const std::vector<TTemplateRadio>& TemplateRadios() {
+  static const std::vector<TTemplateRadio> radios = {
+      {&TMainForm::TemplateEmptyRadio, 0},        {&TMainForm::TemplateIronCrossRadio, 4},
+      {&TMainForm::TemplateWheelRadio, 3},        {&TMainForm::TemplateArchipelagoRadio, 14},
+      {&TMainForm::TemplateLakeRadio, 9},         {&TMainForm::TemplateIslandsRadio, 10},
+      {&TMainForm::TemplateIslandsLakesRadio, 8}, {&TMainForm::TemplatePentagramRadio, 1},
+      {&TMainForm::TemplateStripesRadio, 12},     {&TMainForm::TemplateChessRadio, 7},
+      {&TMainForm::TemplateBilliardsRadio, 11},   {&TMainForm::TemplateSpiralRadio, 5},
+      {&TMainForm::TemplateBackupRadio, 13},      {&TMainForm::TemplateSaveFileRadio, 2},
+      {&TMainForm::TemplateSwampRadio, 6},
+  };
+  return radios;
+}
+
+const std::vector<TTemplateOptionGroup>& TemplateOptionGroups() {
+  static const std::vector<TTemplateOptionGroup> groups = {
+      {&TMainForm::TemplateStripesRadio, &TMainForm::StripesGroup, 118},
+      {&TMainForm::TemplateIslandsRadio, &TMainForm::IslandsGroup, 94},
+      {&TMainForm::TemplateBilliardsRadio, &TMainForm::BilliardsGroup, 94},
+      {&TMainForm::TemplateIslandsLakesRadio, &TMainForm::IslandsLakesGroup, 157},
+      {&TMainForm::TemplateChessRadio, &TMainForm::ChessGroup, 58},
+      {&TMainForm::TemplateSwampRadio, &TMainForm::SwampGroup, 111},
+      {&TMainForm::TemplateSpiralRadio, &TMainForm::SpiralGroup, 148},
+      {&TMainForm::TemplateIronCrossRadio, &TMainForm::IronCrossGroup, 121},
+      {&TMainForm::TemplateSaveFileRadio, &TMainForm::SaveFileGroup, 63},
+      {&TMainForm::TemplateLakeRadio, &TMainForm::LakeGroup, 82},
+      {&TMainForm::TemplateWheelRadio, &TMainForm::WheelGroup, 180},
+      {&TMainForm::TemplatePentagramRadio, &TMainForm::PentagramGroup, 58},
+      {&TMainForm::TemplateArchipelagoRadio, &TMainForm::ArchipelagoGroup, 280},
+      {&TMainForm::TemplateBackupRadio, &TMainForm::BackupGroup, 0},
+  };
+  return groups;
+}
+
+void FillGeneratorSettings(const TMainForm& f, TGeneratorSettings& s) {
+  s.TemplateKind = 0;
+  for (uint8_t kind = 1; kind < kTemplateKindCount; ++kind)
+    for (const TTemplateRadio& r : TemplateRadios())
+      if (r.Kind == kind && Ticked(f.*(r.Radio))) s.TemplateKind = kind;
+  s.MapWidth = MapSide(f.MapWidthEdit);
+  s.MapHeight = MapSide(f.MapHeightEdit);
+  s.SaveFilePath = ToStd(f.SaveFilePathEdit->text());
+  for (const TTemplateRadio& r : TemplateRadios())
+    if (r.Kind < s.TemplateCaptions.size()) s.TemplateCaptions[r.Kind] = ToStd((f.*(r.Radio))->text());
+  for (const TBarField& b : kPositions) b.Set(s, (f.*(b.Bar))->value());
+  for (const TBarField& b : kMaxima) b.Set(s, (f.*(b.Bar))->maximum());
+  for (int mode = 0; mode < kMirrorModeCount; ++mode)
+    if (Ticked(f.*(kMirrorRadios[mode]))) s.MirrorMode = static_cast<TMirrorMode>(mode);
+  s.MirrorHandPaint = Ticked(f.MirrorHandPaintCheck);
+  s.ManualPaint = Ticked(f.ManualPaintCheck);
+  s.NegativeMap = Ticked(f.NegativeMapCheck);
+}
+
+void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
+  f.SaveBackupCheck->setEnabled(s.SaveBackupEnabled);
+  if (s.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);
+  f.LandBrushColor = s.LandBrushColor;
+  f.WaterBrushColor = s.WaterBrushColor;
+}
+
+void TemplateClick(TMainForm& f, QObject*) {
+  for (const TTemplateOptionGroup& g : TemplateOptionGroups()) {
+    TGroupBox* group = f.*(g.Group);
+    if (!Ticked(f.*(g.Radio))) {
+      group->hide();
+      continue;
+    }
+    const int sources = std::min(f.BackupList->count(), 15);
+    SetControlHeight(group, g.Height > 0 ? g.Height : 12 * sources + 42);
+    group->show();
+  }
+  TMainForm::StartTimer(f.PreviewRegenTimer);
+}
+
+void EffectClick(TMainForm& f, QObject*) { TMainForm::StartTimer(f.PreviewRegenTimer); }
+
+void CheckKvoMapType(TMainForm& f) {
+  f.JtOptionsGroup->hide();
+  f.WrxOptionsGroup->hide();
+}
+
+void CheckForJT(TMainForm& f) {
+  QCheckBox* boxes[] = {f.JtHighQualityCheck, f.JtWaterAnimationCheck, f.JtHqAnimationCheck};
+  uint8_t* saved[] = {&Globals.SavedJtGraphicQuality, &Globals.SavedJtWaterAnimation,
+                      &Globals.SavedJtAnimationQuality};
+  const bool ownWater = f.JtOwnWaterCheck->isChecked();
+  for (size_t i = 0; i < 3; ++i) {
+    if (ownWater) {
+      *saved[i] = boxes[i]->isChecked() ? 1 : 0;
+      SetTicked(boxes[i], false);
+    } else {
+      SetTicked(boxes[i], *saved[i] != 0);
+    }
+    boxes[i]->setEnabled(!ownWater);
+  }
+  f.JtWaterCombo->setEnabled(ownWater);
+}
