@@ -242,7 +242,7 @@ TEST(GoldenOutputs, WrxFiles) {
          FillAttachmentList(*back, list, false);
          list.Current = 0;
          return WrittenFile("out.bin",
-                            [&](const std::string& d) { return ExtractAttachment(*back, list, d + "out.bin"); });
+                            [&](const std::string& d) { return ExtractAttachment(*back, list, d + "out.bin").Message; });
        },
        "e97ee816264b766b"},
       {"SetAttachmentText and RemoveAttachment, then SaveWRXtoFile",
