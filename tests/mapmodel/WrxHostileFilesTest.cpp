@@ -8,52 +8,14 @@
 
 #include "mapmodel/QWRXMap.h"
 #include "platform/FileUtils.h"
-#include "platform/Streams.h"
 #include "support/ChildRun.h"
 #include "support/TestSupport.h"
+#include "support/WrxHostileFiles.h"
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-// A WRX file without a map image: the blocks, then the end block.
-class TWrxBuilder {
- public:
-  TWrxBuilder() {
-    w_.WriteString("WRX");
-    w_.WriteU8(0);
-    w_.WriteU8(0);
-  }
-  TWrxBuilder& Block(uint8_t type, const TBytes& body) {
-    w_.WriteU8(type);
-    w_.WriteU32(static_cast<uint32_t>(body.size()));
-    w_.WriteBytes(body.data(), body.size());
-    return *this;
-  }
-  TBytes Take() {
-    w_.WriteU8(kWrxEnd);
-    w_.WriteU32(0);
-    return w_.Take();
-  }
-
- private:
-  TByteWriter w_;
-};
-
-// A grid block (30 or 10/11/12): width, height, then the entries.
-TBytes GridBody(uint16_t w, uint16_t h, size_t entryBytes, uint32_t value) {
-  TByteWriter b;
-  b.WriteU16(w);
-  b.WriteU16(h);
-  for (size_t i = 0; i < size_t(w) * h; ++i) {
-    if (entryBytes == 1) b.WriteU8(static_cast<uint8_t>(value));
-    else if (entryBytes == 2) b.WriteU16(static_cast<uint16_t>(value));
-    else b.WriteU32(value);
-  }
-  return b.Take();
-}
-
-TBytes PaletteBody() { return TBytes(768, 40); }
+using namespace wrxhostile;
 
 // Child exit codes.
 enum : int { kAsAsked = 0, kWrongResult = 1, kNotRefused = 2 };
@@ -86,13 +48,6 @@ int LoadEmptyAttachments(const std::string& dir, size_t count) {
   return kAsAsked;
 }
 
-TBytes EmptyAttachments(size_t count) {
-  TWrxBuilder b;
-  const TBytes empty(12, 0);  // text, name and contents of length 0
-  for (size_t i = 0; i < count; ++i) b.Block(kWrxAttachment, empty);
-  return b.Take();
-}
-
 }  // namespace
 
 TEST(WrxHostileFiles, EachIsReadOrRefusedWithinTheGoal) {
@@ -106,12 +61,7 @@ TEST(WrxHostileFiles, EachIsReadOrRefusedWithinTheGoal) {
   rows.push_back({"empty attachments, long folder", "long", EmptyAttachments(kAttachments),
                   [&](const std::string& dir) { return LoadEmptyAttachments(dir, kAttachments); }});
   {
-    TWrxBuilder b;
-    for (size_t m = 0; m < kMaps; ++m) {
-      b.Block(kWrxMinimap, GridBody(1, kTall, 1, m));
-      b.Block(kWrxCells8, GridBody(1, kTall, 1, 0));
-    }
-    rows.push_back({"one-column grids in 255 maps", "", b.Take(), [&](const std::string& dir) {
+    rows.push_back({"one-column grids in 255 maps", "", OneColumnGrids(kMaps), [&](const std::string& dir) {
                       PWRXMap node = NewWRXMap();
                       if (!LoadWRX(*node, dir, "hostile.wrx").empty() || node->Children.size() != kMaps)
                         return int(kWrongResult);
@@ -126,12 +76,7 @@ TEST(WrxHostileFiles, EachIsReadOrRefusedWithinTheGoal) {
                     }});
   }
   {
-    // One cell naming tile 65,533 of a table that holds none: a game map of
-    // 65,535 sprites (268 MB) would be made of nothing.
-    TWrxBuilder b;
-    b.Block(kWrxMinimap, GridBody(1, 1, 1, 0)).Block(kWrxCells16, GridBody(1, 1, 2, 65533));
-    b.Block(kWrxPaletteRGB, PaletteBody());
-    rows.push_back({"BuildKvoMap after a load", "", b.Take(), [](const std::string& dir) {
+    rows.push_back({"BuildKvoMap after a load", "", CellNamingTile65533(), [](const std::string& dir) {
                       PWRXMap node = NewWRXMap();
                       if (!LoadWRX(*node, dir, "hostile.wrx").empty() || node->Children.empty())
                         return int(kWrongResult);
@@ -141,15 +86,7 @@ TEST(WrxHostileFiles, EachIsReadOrRefusedWithinTheGoal) {
                     }});
   }
   {
-    // 65,536 pass types and no pixels: a re-save would write 268 MB of black tiles.
-    TByteWriter pass;
-    pass.WriteU16(65535);
-    pass.WriteI32(0);
-    for (int i = 0; i < 65536; ++i) pass.WriteU8(1);
-    TWrxBuilder b;
-    b.Block(kWrxMinimap, GridBody(1, 1, 1, 0)).Block(kWrxCells8, GridBody(1, 1, 1, 0));
-    b.Block(kWrxPaletteRGB, PaletteBody()).Block(kWrxPass, pass.Take());
-    rows.push_back({"WRX re-save after a load", "", b.Take(), [](const std::string& dir) {
+    rows.push_back({"WRX re-save after a load", "", PassTypesWithoutPixels(), [](const std::string& dir) {
                       PWRXMap node = NewWRXMap();
                       if (!LoadWRX(*node, dir, "hostile.wrx").empty() || node->TileHigh != 65535)
                         return int(kWrongResult);
