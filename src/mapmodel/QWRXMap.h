@@ -298,17 +298,17 @@ PByteStream SerialiseMapBlock(TWRXMap& child, uint8_t which);
 // Saving as non playable KVO map format" when a playable file gets no game
 // map image. A file without an image carries its maps as blocks (cells,
 // minimap, palette, tiles and pass types), so LoadWRX reads it back.
-std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
+[[nodiscard]] std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
                           IMessageSink* messages = nullptr);
 // The file image SaveWRXtoFile writes.
-std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
+[[nodiscard]] std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
 
 // Replaces node's contents by the file dir + name (a WRX file with or
 // without a game-map image, or a plain game map). Parent, Playable and
 // Compact keep their values. A missing or damaged file returns a message
 // and leaves node as it was.
-std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name);
+[[nodiscard]] std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name);
 // The same from the file's bytes (dir + name is recorded as the source of
 // the attachments).
-std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
+[[nodiscard]] std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
                              const std::string& name);

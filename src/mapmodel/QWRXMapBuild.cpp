@@ -127,7 +127,8 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
   gm.ShadePalette = gm.Palette;
   FillMinimap(gm, d, cx, ry);
   gm.Loaded = 1;
-  if (simplify) OptimizeSprites(gm, nullptr, nullptr);
+  // A loaded map that nothing stops is always optimised to its end.
+  if (simplify) static_cast<void>(OptimizeSprites(gm, nullptr, nullptr));
   node.GameMap = fresh;
   node.GameMapBorrowed = 1;
   return fresh;

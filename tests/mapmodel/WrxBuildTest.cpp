@@ -49,7 +49,7 @@ TEST(BuildKvoMap, SmallMapIsCentredAndOptimisedWhereItLies) {
   EXPECT_EQ(gm->Minimap[46 * kMapSize + 46], GetMapData(child).Minimap->Cells[0][0]);
   EXPECT_EQ(gm->Minimap[0], 0);  // the filler's centre pixel
 
-  ASSERT_TRUE(OptimizeSprites(*gm, nullptr, nullptr));
+  ASSERT_EQ(OptimizeSprites(*gm, nullptr, nullptr), TOptimizeResult::Completed);
   EXPECT_EQ(gm->SpriteCount, 21);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
