@@ -134,8 +134,9 @@ enum class TOptimizeResult : uint8_t {
 // counts nothing and drops nothing. messages gets "Map not loaded" (nothing
 // changes) or, once for all cells whose index is not below SpriteCount,
 // "Out of range. Something wrong in this map." (such cells keep their index).
-// Runs on the calling thread; on large tables it shares the reading and
-// copying of sprites with up to three helper threads, which end before it
-// returns and whose share shrinks to nothing when they cannot start at once.
+// Runs on the calling thread. On large tables up to three helper threads
+// share the reading and copying of sprites: each takes part only while it
+// has a core, the call never waits for one to start, and none touches the
+// map once the call has returned.
 [[nodiscard]] TOptimizeResult OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
                                               const std::atomic<bool>* OptimizeAbort = nullptr);

@@ -13,8 +13,12 @@
 //   and the grid is renumbered once at the end.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -61,32 +65,95 @@ struct TKeyed {
   bool operator<(const TKeyed& o) const { return Key != o.Key ? Key < o.Key : Index < o.Index; }
 };
 
-// Runs work(first, end) over [0, count) in chunks of chunk items, shared
-// with up to three helper threads when count is at least minCount. Chunks
-// are claimed one at a time, so a helper that starts late, or is held up by
-// other work on the machine, takes only what is left and the calling thread
-// does the rest. A helper that cannot be started is done without. The
-// chunks must touch disjoint data.
-template <typename Work>
-void ShareWork(size_t count, size_t chunk, size_t minCount, const Work& work) {
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    for (size_t first; (first = next.fetch_add(chunk, std::memory_order_relaxed)) < count;)
-      work(first, std::min(count, first + chunk));
-  };
-  std::vector<std::jthread> helpers;
-  if (count >= minCount) {
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    for (size_t t = 1; t < threads; ++t) {
+// Helper threads of an optimisation of at least kCrewSprites sprites.
+constexpr size_t kHelpers = 3;
+constexpr int32_t kCrewSprites = 2048;
+
+// Up to kHelpers helper threads for one run, for the parts that read or copy
+// whole sprites. A share never waits for a helper to get a core: the helpers
+// that are running take chunks while it lasts, and once every chunk is taken
+// the share waits only for the chunks in hand. On a machine whose cores are
+// busy the run thus goes on alone; a helper that never got a core leaves
+// when it first runs, after the run has ended (touching only the crew's own
+// state).
+class THelperCrew {
+ public:
+  // Starts the first helper; each helper starts the next before it serves,
+  // so this thread pays for one start only.
+  explicit THelperCrew(size_t helpers) : state_(std::make_shared<TState>()) { TState::Start(state_, helpers); }
+  THelperCrew(const THelperCrew&) = delete;
+  THelperCrew& operator=(const THelperCrew&) = delete;
+  ~THelperCrew() {
+    std::lock_guard<std::mutex> lock(state_->Mutex);
+    state_->Quit = true;
+    state_->Wake.notify_all();
+  }
+
+  // Runs work(first, end) over [0, count) in chunks of chunk items, on this
+  // thread and on the helpers that come while chunks are left; returns when
+  // every chunk is done. The chunks must touch disjoint data.
+  template <typename Work>
+  void Share(size_t count, size_t chunk, const Work& work) {
+    TState& st = *state_;
+    const std::function<void(size_t, size_t)> job = work;
+    {
+      std::lock_guard<std::mutex> lock(st.Mutex);
+      st.Job = &job;
+      st.Count = count;
+      st.Chunk = chunk;
+      st.Next = 0;
+      ++st.Generation;
+      st.Wake.notify_all();
+    }
+    st.Run(job, count, chunk);
+    std::unique_lock<std::mutex> lock(st.Mutex);
+    st.Job = nullptr;  // helpers that come later stay out
+    st.Left.wait(lock, [&] { return st.Inside == 0; });
+  }
+
+ private:
+  struct TState {
+    std::mutex Mutex;
+    std::condition_variable Wake, Left;
+    const std::function<void(size_t, size_t)>* Job = nullptr;
+    size_t Count = 0, Chunk = 1;
+    std::atomic<size_t> Next{0};
+    uint64_t Generation = 0;
+    size_t Inside = 0;  // helpers running chunks of the current share
+    bool Quit = false;
+
+    void Run(const std::function<void(size_t, size_t)>& job, size_t count, size_t chunk) {
+      for (size_t first; (first = Next.fetch_add(chunk, std::memory_order_relaxed)) < count;)
+        job(first, std::min(count, first + chunk));
+    }
+    static void Start(const std::shared_ptr<TState>& self, size_t helpers) {
+      if (helpers == 0) return;
       try {
-        helpers.emplace_back(run);
+        std::thread(&TState::Serve, self, helpers - 1).detach();
       } catch (const std::system_error&) {
-        break;
       }
     }
-  }
-  run();
-}
+    static void Serve(std::shared_ptr<TState> self, size_t more) {
+      Start(self, more);
+      TState& st = *self;
+      std::unique_lock<std::mutex> lock(st.Mutex);
+      uint64_t seen = st.Generation;
+      for (;;) {
+        st.Wake.wait(lock, [&] { return st.Quit || (st.Generation != seen && st.Job); });
+        if (st.Quit) return;
+        seen = st.Generation;
+        ++st.Inside;
+        const std::function<void(size_t, size_t)>& job = *st.Job;
+        const size_t count = st.Count, chunk = st.Chunk;
+        lock.unlock();
+        st.Run(job, count, chunk);
+        lock.lock();
+        if (--st.Inside == 0) st.Left.notify_all();
+      }
+    }
+  };
+  std::shared_ptr<TState> state_;
+};
 
 void PrefetchTile(const TSpriteTile& t) {
   const char* p = reinterpret_cast<const char*>(&t);
@@ -128,10 +195,10 @@ bool ResolveRun(const std::vector<TSpriteTile>& sprites, const TKeyed* run, size
 // Splits a group of sprites with one sample key that are not all equal: a
 // few classes directly, more by a hash of every pixel first.
 void ResolveMixedGroup(const std::vector<TSpriteTile>& sprites, std::vector<TKeyed>& members,
-                       std::vector<int32_t>& rep) {
+                       std::vector<int32_t>& rep, THelperCrew& crew) {
   constexpr size_t kDirectClasses = 4;
   if (ResolveRun(sprites, members.data(), members.size(), kDirectClasses, rep)) return;
-  ShareWork(members.size(), 32, 512, [&](size_t first, size_t end) {
+  crew.Share(members.size(), 16, [&](size_t first, size_t end) {
     for (size_t i = first; i < end; ++i) {
       if (i + 1 < end) PrefetchTile(sprites[members[i + 1].Index]);
       members[i].Key = FullKey(sprites[members[i].Index]);
@@ -155,10 +222,10 @@ void ResolveMixedGroup(const std::vector<TSpriteTile>& sprites, std::vector<TKey
 // in one direction, and a representative is mostly still cached when its
 // next member comes. A group that turns out to hold unequal sprites is split
 // afterwards (ResolveMixedGroup).
-std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, int32_t n) {
+std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, int32_t n, THelperCrew& crew) {
   std::vector<uint64_t> keys(n);
-  ShareWork(static_cast<size_t>(n), 512, 2048, [&](size_t first, size_t end) {
-    constexpr size_t kAhead = 12;
+  crew.Share(static_cast<size_t>(n), 256, [&](size_t first, size_t end) {
+    constexpr size_t kAhead = 16;
     for (size_t i = first; i < std::min(end, first + kAhead); ++i) PrefetchSample(sprites[i]);
     for (size_t i = first; i < end; ++i) {
       if (i + kAhead < end) PrefetchSample(sprites[i + kAhead]);
@@ -183,17 +250,15 @@ std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, in
       rep[i] = groupFirst[groupOf[i]];
     }
   }
+  // mixed[g]: group g holds unequal sprites. Set by whichever thread finds
+  // it out; later members of the group are not compared any more.
+  std::vector<std::atomic<uint8_t>> mixed(static_cast<size_t>(n));
   std::vector<int32_t> pairs;  // the members that are not first in their group, ascending
   for (int32_t i = 0; i < n; ++i)
     if (rep[i] != i) pairs.push_back(i);
-  // mixed[g]: group g holds unequal sprites. Set by whichever thread finds
-  // it out; later comparisons in that group are skipped.
-  std::vector<std::atomic<uint8_t>> mixed(static_cast<size_t>(n));
-  ShareWork(pairs.size(), 32, 512, [&](size_t first, size_t end) {
-    if (first < end) {
-      PrefetchTile(sprites[pairs[first]]);
-      PrefetchTile(sprites[rep[pairs[first]]]);
-    }
+  crew.Share(pairs.size(), 16, [&](size_t first, size_t end) {
+    PrefetchTile(sprites[pairs[first]]);
+    PrefetchTile(sprites[rep[pairs[first]]]);
     for (size_t k = first; k < end; ++k) {
       if (k + 1 < end) {
         PrefetchTile(sprites[pairs[k + 1]]);
@@ -201,8 +266,8 @@ std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, in
       }
       const int32_t m = pairs[k];
       std::atomic<uint8_t>& groupMixed = mixed[groupOf[m]];
-      if (groupMixed.load(std::memory_order_relaxed)) continue;
-      if (!SpritesEqual(sprites[rep[m]], sprites[m])) groupMixed.store(1, std::memory_order_relaxed);
+      if (!groupMixed.load(std::memory_order_relaxed) && !SpritesEqual(sprites[rep[m]], sprites[m]))
+        groupMixed.store(1, std::memory_order_relaxed);
     }
   });
   // The mixed groups with their members in ascending order, split one by one.
@@ -217,7 +282,7 @@ std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, in
     }
     mixedMembers[slotOf[g]].push_back({0, i});
   }
-  for (auto& members : mixedMembers) ResolveMixedGroup(sprites, members, rep);
+  for (auto& members : mixedMembers) ResolveMixedGroup(sprites, members, rep, crew);
   return rep;
 }
 
@@ -267,8 +332,10 @@ TOptimizeResult OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* 
   gm.SpriteCount = static_cast<uint16_t>(n);
   if (gm.PassTable.size() < static_cast<size_t>(n)) gm.PassTable.resize(n, 0);
 
-  // Merging.
-  const std::vector<int32_t> rep = EqualityClasses(gm.Sprites, n);
+  // Merging. Helpers are started first, so that they are ready by the time
+  // the whole sprites are read.
+  THelperCrew crew(n >= kCrewSprites ? kHelpers : 0);
+  const std::vector<int32_t> rep = EqualityClasses(gm.Sprites, n, crew);
   std::vector<int32_t> classStart(n + 1, 0), members(n);
   for (int32_t i = 0; i < n; ++i) ++classStart[rep[i] + 1];
   for (int32_t i = 0; i < n; ++i) classStart[i + 1] += classStart[i];
@@ -331,7 +398,7 @@ TOptimizeResult OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* 
   for (size_t i = 0; i < displaced.size(); ++i) asideIndex[displaced[i]] = static_cast<int32_t>(i);
   const std::vector<uint8_t> passOf(gm.PassTable.begin(), gm.PassTable.begin() + n);
   auto source = [&](int32_t r) -> const TSpriteTile& { return r < count ? aside[asideIndex[r]] : gm.Sprites[r]; };
-  ShareWork(static_cast<size_t>(count), 256, 2048, [&](size_t first, size_t end) {
+  crew.Share(static_cast<size_t>(count), 64, [&](size_t first, size_t end) {
     constexpr size_t kAhead = 4;
     for (size_t k = first; k < end; ++k) {
       if (k + kAhead < end) {
