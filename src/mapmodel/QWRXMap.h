@@ -52,8 +52,7 @@ class TRowGrid {
   std::span<const T> operator[](size_t y) const { return {cells_.data() + y * columns_, columns_}; }
   size_t size() const { return rows_; }  // rows
   size_t Columns() const { return columns_; }
-  // No cells at all (no rows, or rows without columns).
-  bool empty() const { return cells_.empty(); }
+  bool empty() const { return rows_ == 0; }  // no rows
   std::span<T> Cells() { return cells_; }
   std::span<const T> Cells() const { return cells_; }
   bool operator==(const TRowGrid& o) const {
@@ -290,7 +289,7 @@ std::string AttachmentListName(std::string_view storedCp1251);
 // The minimap block (which = kWrxMinimap) or the cell block (any other
 // which; type 10, 11 or 12 by the largest index) of one map; null when child
 // has no map data.
-PByteStream SerialiseMapBlock(TWRXMap& child, uint8_t which);
+[[nodiscard]] PByteStream SerialiseMapBlock(const TWRXMap& child, uint8_t which);
 
 // Writes the tree rooted at node to dir + name + ".wrl" when Playable, else
 // ".wrx", through an atomic replace. Returns "" or the failure (the previous

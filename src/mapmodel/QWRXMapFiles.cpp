@@ -377,12 +377,17 @@ class TWrxParser {
     return !r.Failed() && r.Remaining() == static_cast<size_t>(w) * h * size;
   }
 
+  // The rows a grid of w x h is given: none when it has no columns (it then
+  // counts as a map without cells, whatever its height says).
+  static uint16_t RowsHeld(uint16_t w, uint16_t h) { return w == 0 ? 0 : h; }
+
   std::string ParseCells(TByteReader& r, size_t size) {
     uint16_t w, h;
     if (!ReadGridSize(r, size, w, h)) return "its length does not match its width and height";
     if (cellMaps_ >= kMaxWrxMaps) return kTooManyMaps;
     TWRXMapData& d = GetMapData(Child(cellMaps_++));
-    SetCellsSize(d, w, h);
+    SetCellsSize(d, w, RowsHeld(w, h));
+    d.Height = h;
     d.CellsFrom = kOwnIndex;
     for (int32_t& v : d.Cells->Cells()) v = size == 1 ? r.ReadU8() : size == 2 ? r.ReadU16() : r.ReadI32();
     return "";
@@ -395,7 +400,8 @@ class TWrxParser {
     TWRXMapData& d = GetMapData(Child(cellMaps_));
     d.Minimap = NewByteGrid();
     d.MinimapFrom = kOwnIndex;
-    SetGridSize(*d.Minimap, w, h);
+    SetGridSize(*d.Minimap, w, RowsHeld(w, h));
+    d.Minimap->Height = h;
     std::span<uint8_t> cells = d.Minimap->Cells.Cells();
     r.ReadBytes(cells.data(), cells.size());
     return "";
@@ -444,7 +450,7 @@ class TWrxParser {
 
 }  // namespace
 
-PByteStream SerialiseMapBlock(TWRXMap& child, uint8_t which) {
+PByteStream SerialiseMapBlock(const TWRXMap& child, uint8_t which) {
   if (!child.MapData) return nullptr;
   uint8_t type = kWrxMinimap;
   std::vector<uint8_t> body = which == kWrxMinimap ? MinimapBody(*child.MapData) : CellsBody(*child.MapData, type);
