@@ -12,18 +12,8 @@ namespace {
 
 using TClassAt = uint8_t (*)(int, int);
 
-const TTilesetCollection& BenchTilesets() {
-  static PTilesetCollection coll = [] {
-    auto ts = std::make_shared<TTileset>(MakeStarterTileset());
-    CountShadeColors(*ts);
-    BuildShadeTable(*ts);
-    return fixtures::CollectionOf(ts);
-  }();
-  return *coll;
-}
-
 void CoastTile(benchmark::State& state, TClassAt shape) {
-  const TTilesetCollection& coll = BenchTilesets();
+  const TTileset& ts = ShadedStarterTileset();
   SeedRunTimeRandom(1);
   PSpriteGenerator gen = NewSpriteGenerator();
   fixtures::FillNeighbourhood(*gen, shape);
@@ -31,7 +21,7 @@ void CoastTile(benchmark::State& state, TClassAt shape) {
     for (int j = 0; j < kReliefSize; ++j) gen->Relief[i][j] = static_cast<int8_t>((i + j) / 3);
   }
   for (auto _ : state) {
-    GenerateCoastTile(*gen, &coll);
+    GenerateCoastTile(*gen, ts);
     benchmark::DoNotOptimize(gen->TileA.Pixels[0][0]);
   }
   state.SetItemsProcessed(state.iterations());

@@ -48,17 +48,18 @@ void BM_CompileDefaultTemplate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto gen = NewMapGenerator();
-    gen->FixedSeed = 1;
+    gen->Options.FixedSeed = 1;
     gen->Seed = gen->RandomTablePos = 1000;
-    PrepareShapes(*gen);
-    gen->Multithreading = 1;
-    gen->WorkerCountSetting = static_cast<uint8_t>(state.range(0) - 1);
-    gen->ObstaclesOn = gen->ObstacleRing = gen->ObstaclesOnLand = 1;
+    if (!PrepareShapes(*gen).empty()) state.SkipWithError("the template could not be drawn");
+    gen->Options.Multithreading = 1;
+    gen->Options.WorkerCountSetting = static_cast<uint8_t>(state.range(0) - 1);
+    gen->Options.ObstaclesOn = gen->Options.ObstacleRing = gen->Options.ObstaclesOnLand = 1;
     gen->Idle = 0;
     TStageClock clock;
-    TCompileEnvironment env{&coll, "/nonexistent/", &clock, nullptr, nullptr, nullptr};
+    TCompileEnvironment env{&coll, "/nonexistent/", &clock, nullptr, nullptr};
     state.ResumeTiming();
-    CompileMap(*gen, env, true, false);
+    const TCompileResult result = CompileMap(*gen, env, true, false);
+    if (result.Status != TRunStatus::Completed) state.SkipWithError("the compile did not complete");
     for (const auto& [stage, seconds] : clock.Durations(TClock::now())) total[stage] += seconds;
     state.counters["items"] = gen->ItemHigh + 1;
   }

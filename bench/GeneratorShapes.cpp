@@ -5,10 +5,10 @@
 
 static void BM_PrepareShapes(benchmark::State& state) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = 777;
   for (auto _ : state) {
-    PrepareShapes(*gen);
+    if (!PrepareShapes(*gen).empty()) state.SkipWithError("the template could not be drawn");
     benchmark::DoNotOptimize(gen->Stripes.data());
   }
 }

@@ -12,15 +12,18 @@
 
 namespace {
 
+void Check(benchmark::State& state, const std::string& message) {
+  if (!message.empty()) state.SkipWithError(message.c_str());
+}
+
 // Relief everywhere with the beach rings: the heaviest relief setting.
-std::unique_ptr<TMapGenerator> BenchGenerator(uint8_t kind) {
+std::unique_ptr<TMapGenerator> BenchGenerator(benchmark::State& state, uint8_t kind) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = 4242;
-  gen->NoRelief = 0;
-  gen->ReliefAtBeach = 1;
+  gen->Options.NoRelief = 0;
+  gen->Options.ReliefAtBeach = 1;
   gen->Settings.TemplateKind = kind;
-  PrepareShapes(*gen);
   if (kind == 2) {
     // A save game whose resource bytes make a round island.
     char path[] = "/tmp/kvo_bench_saveXXXXXX";
@@ -35,6 +38,7 @@ std::unique_ptr<TMapGenerator> BenchGenerator(uint8_t kind) {
       close(fd);
     }
   }
+  Check(state, PrepareShapes(*gen));
   if (kind == 13) {
     gen->BackupGrid = gen->SketchGrid;
     gen->BackupWidth = gen->BackupGrid.Columns - 1;
@@ -47,11 +51,10 @@ std::unique_ptr<TMapGenerator> BenchGenerator(uint8_t kind) {
 
 static void BM_DrawTemplateWithRelief(benchmark::State& state) {
   auto kind = static_cast<uint8_t>(state.range(0));
-  auto gen = BenchGenerator(kind);
-  gen->NonFlatBeach = static_cast<uint8_t>(state.range(1));
+  auto gen = BenchGenerator(state, kind);
+  gen->Options.NonFlatBeach = static_cast<uint8_t>(state.range(1));
   for (auto _ : state) {
-    gen->NonFlatBeach = static_cast<uint8_t>(state.range(1));
-    DrawTemplate(*gen, 16, nullptr);
+    Check(state, DrawTemplate(*gen, 16, nullptr));
     benchmark::DoNotOptimize(gen->ReliefGrid.Cells.data());
   }
   state.SetLabel("kind " + std::to_string(kind) + (state.range(1) ? " non-flat beach" : ""));
@@ -64,9 +67,9 @@ BENCHMARK(BM_DrawTemplateWithRelief)
     ->Unit(benchmark::kMillisecond);
 
 static void BM_BuildRelief(benchmark::State& state) {
-  auto gen = BenchGenerator(4);
-  gen->NoRelief = static_cast<uint8_t>(state.range(0));
-  DrawTemplate(*gen, 16, nullptr);
+  auto gen = BenchGenerator(state, 4);
+  gen->Options.NoRelief = static_cast<uint8_t>(state.range(0));
+  Check(state, DrawTemplate(*gen, 16, nullptr));
   for (auto _ : state) {
     BuildRelief(*gen, 16, nullptr);
     benchmark::DoNotOptimize(gen->ReliefGrid.Cells.data());
@@ -77,7 +80,7 @@ BENCHMARK(BM_BuildRelief)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The heaviest settings of the blob kinds: every island at its largest.
 static void BM_DrawTemplateLargestSettings(benchmark::State& state) {
-  auto gen = BenchGenerator(static_cast<uint8_t>(state.range(0)));
+  auto gen = BenchGenerator(state, static_cast<uint8_t>(state.range(0)));
   TGeneratorSettings& set = gen->Settings;
   set.IslandsCount = 100;
   set.IslandsSize = 150;
@@ -90,7 +93,7 @@ static void BM_DrawTemplateLargestSettings(benchmark::State& state) {
   set.WheelCentreSize = 50;
   set.WheelConnectorSize = 30;
   for (auto _ : state) {
-    DrawTemplate(*gen, 16, nullptr);
+    Check(state, DrawTemplate(*gen, 16, nullptr));
     benchmark::DoNotOptimize(gen->ReliefGrid.Cells.data());
   }
   state.SetLabel("kind " + std::to_string(state.range(0)) + " at the largest settings");

@@ -63,11 +63,12 @@ struct TBenchWindow {
     auto& gen = Generators[scale];
     if (!gen) {
       gen = NewMapGenerator();
-      gen->FixedSeed = 1;
+      gen->Options.FixedSeed = 1;
       gen->Seed = gen->RandomTablePos = 1000;
       gen->Settings.TemplateKind = 4;  // Iron Cross
-      PrepareShapes(*gen);
-      DrawTemplate(*gen, static_cast<uint8_t>(scale), nullptr);
+      // The template needs no save game, so neither call has a message.
+      (void)PrepareShapes(*gen);
+      (void)DrawTemplate(*gen, static_cast<uint8_t>(scale), nullptr);
     }
     return *gen;
   }

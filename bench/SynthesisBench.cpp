@@ -13,20 +13,6 @@
 
 namespace {
 
-std::shared_ptr<TTilesetCollection> StarterCollection() {
-  static auto coll = [] {
-    auto c = std::make_shared<TTilesetCollection>();
-    auto ts = std::make_shared<TTileset>(MakeStarterTileset());
-    CountShadeColors(*ts);
-    BuildShadeTable(*ts);
-    c->Items.push_back(ts);
-    c->High = 0;
-    c->Current = ts.get();
-    return c;
-  }();
-  return coll;
-}
-
 // A 32 x 32 map of random round islands at scale 16, banded, with items.
 std::unique_ptr<TMapGenerator> MakeItems() {
   const int32_t w = 32, h = 32;
@@ -50,29 +36,32 @@ std::unique_ptr<TMapGenerator> MakeItems() {
   }
   BuildCoastBands(*gen);
   CopyBorderCells(*gen);
-  BuildTileItems(*gen, nullptr);
+  if (!BuildTileItems(*gen, nullptr)) return nullptr;
   return gen;
 }
 
-void Stage3(benchmark::State& state, bool threads) {
-  auto coll = StarterCollection();
+// workers 0: the sweep on the calling thread.
+void Stage3(benchmark::State& state, int32_t workers) {
+  const TTileset& ts = ShadedStarterTileset();
   auto gen = MakeItems();
-  gen->Multithreading = threads;
-  gen->WorkerCountSetting = static_cast<uint8_t>(state.range(0) - 1);
+  if (!gen) {
+    state.SkipWithError("stage 2 was stopped");
+    return;
+  }
   int64_t items = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (auto& item : gen->Items) item.State = kItemPending;
     state.ResumeTiming();
-    SynthesiseTiles(*gen, coll.get(), nullptr);
+    if (!SynthesiseTiles(*gen, ts, workers, nullptr)) state.SkipWithError("stage 3 was stopped");
     items += gen->ItemHigh + 1;
   }
   state.counters["items"] = static_cast<double>(gen->ItemHigh + 1);
   state.counters["items_per_second"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsRate);
 }
 
-void BM_Stage3Sweep(benchmark::State& state) { Stage3(state, false); }
-void BM_Stage3Workers(benchmark::State& state) { Stage3(state, true); }
+void BM_Stage3Sweep(benchmark::State& state) { Stage3(state, 0); }
+void BM_Stage3Workers(benchmark::State& state) { Stage3(state, static_cast<int32_t>(state.range(0))); }
 
 }  // namespace
 

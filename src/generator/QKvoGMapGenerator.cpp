@@ -36,11 +36,6 @@ std::array<std::string, 14> TGeneratorSettings::DefaultTemplateCaptions() {
           "MiddleSea",         "Islands mode", "Billiards",           "Stripes mode", "Map from backup"};
 }
 
-TMapGenerator::~TMapGenerator() {
-  for (auto& worker : Workers)
-    if (worker.joinable()) worker.join();
-}
-
 std::unique_ptr<TMapGenerator> NewMapGenerator() { return std::make_unique<TMapGenerator>(); }
 
 int32_t TableRandom(TMapGenerator& gen, int32_t n) {

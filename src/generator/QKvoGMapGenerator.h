@@ -4,19 +4,20 @@
 // user's edits and the relief.
 //
 // The generator reads template parameters, sizes, the mirror mode and the
-// painting options only from its `Settings` record and from its option
-// fields, both filled by whoever runs it; it never reaches a window. Every
-// operation takes the generator as its first argument. The generator belongs
-// to one thread; only that thread draws from its seeded table position.
+// painting options only from its `Settings` and `Options` records, both
+// filled by whoever runs it and never by the engine; it never reaches a
+// window. A compile run copies both at its start and reads only its copy.
+// What the engine hands back goes to `Settings.HandBack`. Every operation
+// takes the generator as its first argument. The generator belongs to one
+// thread; only that thread draws from its seeded table position.
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -66,10 +67,19 @@ bool IsDiagonalMirror(TMirrorMode mode);
 
 inline constexpr int kTemplateKindCount = 15;  // kinds 0 .. 14
 
+// What the engine hands back for the window to apply; the engine only writes
+// it, always into the generator's own Settings (never into a run's copy).
+struct TGeneratorHandBack {
+  bool SaveBackupEnabled = true;   // false while kind 2 is drawn
+  bool MirrorResetToOff = false;   // a diagonal mirror was refused
+  uint32_t LandBrushColor = 0;     // 0x00RRGGBB of land in the last preview
+  uint32_t WaterBrushColor = 0;    // 0x00RRGGBB of water in the last preview
+};
+
 // Every template parameter, size, mirror mode and painting option of the
 // generator page, with the defaults of the window's controls. The window fills
-// it before PrepareShapes, DrawTemplate, BuildRelief and CompileMap; the last
-// four fields are handed back for the window to apply.
+// it before PrepareShapes, DrawTemplate, BuildRelief and CompileMap and reads
+// HandBack afterwards.
 struct TGeneratorSettings {
   uint8_t TemplateKind = 4;                       // 0 .. 14
   uint16_t MapWidth = 112, MapHeight = 112;       // cells
@@ -123,13 +133,43 @@ struct TGeneratorSettings {
   bool NegativeMap = false;      // "Inv"
   int32_t ReliefSmoothness = 10; // 3 .. 10
 
-  // Handed back to the window.
-  bool SaveBackupEnabled = true;   // false while kind 2 is drawn
-  bool MirrorResetToOff = false;   // a diagonal mirror was refused
-  uint32_t LandBrushColor = 0;     // 0x00RRGGBB of land in the last preview
-  uint32_t WaterBrushColor = 0;    // 0x00RRGGBB of water in the last preview
+  TGeneratorHandBack HandBack;  // written by the engine, never read by it
 
   static std::array<std::string, 14> DefaultTemplateCaptions();
+};
+
+// The generator's options: set by the window (flags 0 or 1 unless noted),
+// read by the engine and never changed by it. The start values are those of
+// a new generator.
+struct TGeneratorOptions {
+  uint8_t ObstaclesOn = 0;      // "Enable Obtacles" (stage 4)
+  uint8_t ObstacleRing = 0;     // "Ring on the map corners"
+  uint8_t ObstaclesOnLand = 0;  // "On entire land"
+  uint8_t SaveFileTemplate = 0; // the save-game template is chosen: its obstacles
+  uint16_t ObstacleAmount = 0;  // 1 .. 200 (the window starts at 50)
+  // Beach quality; all three clear is normal quality.
+  uint8_t LowQuality = 0, VeryLowQuality = 0, HighQuality = 0;
+  uint8_t NonFlatBeach = 0;
+  uint8_t TilesetColoredPreview = 1;
+  uint8_t FixedSeed = 0;        // PrepareShapes keeps Seed
+  uint8_t FlatMinimap = 0;
+  uint8_t AddText = 0, LargeFont = 0;
+  std::string MapText;          // UTF-8, one line
+  uint8_t NoRelief = 1, ReliefAtBeach = 1, ShowHeightMap = 0;
+  uint8_t Multithreading = 1;
+  uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
+  // Nonzero: the run-time generator of the thread that synthesises item i is
+  // seeded with SynthesisSeed + i first, so the tiles do not depend on which
+  // thread made them (tests, benchmarks).
+  uint64_t SynthesisSeed = 0;
+  // Called after an item's results are stored, on the thread that made them.
+  std::function<void(int32_t item)> ItemSynthesised;
+};
+
+// The input of one compile run.
+struct TGeneratorInput {
+  TGeneratorSettings Settings;
+  TGeneratorOptions Options;
 };
 
 // ---------------------------------------------------------------------------
@@ -243,10 +283,17 @@ class TMapGenerator {
   TMapGenerator() = default;
   TMapGenerator(const TMapGenerator&) = delete;
   TMapGenerator& operator=(const TMapGenerator&) = delete;
-  ~TMapGenerator();
+  ~TMapGenerator() = default;
 
-  // Settings read on every operation; the four hand-back values are written.
+  // The input, filled by the window (Settings.HandBack is written by the engine).
   TGeneratorSettings Settings;
+  TGeneratorOptions Options;
+  // What the operations read: while a compile run is in progress the copy of
+  // Settings and Options it took at its start, else the two records.
+  const TGeneratorSettings& ActiveSettings() const { return RunInput ? RunInput->Settings : Settings; }
+  const TGeneratorOptions& ActiveOptions() const { return RunInput ? RunInput->Options : Options; }
+  // The copy of the compile run in progress; empty between runs.
+  std::unique_ptr<const TGeneratorInput> RunInput;
 
   // Tile cache.
   int32_t CacheCount = 0;
@@ -256,9 +303,6 @@ class TMapGenerator {
   int32_t CacheHigh = -1;
   std::vector<tcacheitem> CacheItems;
   uint8_t CacheLoaded = 0;
-
-  // The tileset of a run; normally none (the collection's current one is used).
-  const TTileset* Tileset = nullptr;
 
   std::vector<TObstaclePlacement> Obstacles;
   int32_t ObstacleHigh = -1;
@@ -334,18 +378,14 @@ class TMapGenerator {
   int32_t BrushRadius = -1;            // r of BrushMask, -1 before the first
   std::vector<int32_t> BrushSpans;     // half height of the disk per column -r .. r
 
-  // Options set by the window.
-  uint8_t ObstaclesOn = 0, ObstacleRing = 0, ObstaclesOnLand = 0, SaveFileTemplate = 0;
-  uint16_t ObstacleAmount = 0;  // 1 .. 200
-  uint8_t LowQuality = 0, VeryLowQuality = 0, HighQuality = 0;
-  uint8_t NonFlatBeach = 0;
-  uint8_t TilesetColoredPreview = 1;
+  // The stop request: 0 while a compile runs; the window's stop button sets
+  // it to 1 while the run processes events.
   uint8_t Idle = 1;
-  uint8_t FixedSeed = 0;
-  uint8_t FlatMinimap = 0, AddText = 0, LargeFont = 0;
+  // The non-flat beach of the last drawing: Options.NonFlatBeach as the
+  // drawing read it, cleared by the swamp and billiards kinds.
+  uint8_t DrawnNonFlatBeach = 0;
 
   std::string SaveFilePath;  // the save file kind 2 read, empty otherwise
-  std::string MapText;
 
   TGeneratorGrid ScratchGrid;  // relief hills and map text
   TSpriteTile TileScratch = EmptySpriteTile();
@@ -359,22 +399,6 @@ class TMapGenerator {
   // The loaded map source: largest indexes BackupWidth, BackupHeight.
   TGeneratorGrid BackupGrid;
   int32_t BackupWidth = 0, BackupHeight = 0;
-
-  uint8_t NoRelief = 1, ReliefAtBeach = 1, ShowHeightMap = 0;
-  uint8_t Multithreading = 1;
-  uint8_t WorkerCountSetting = 15;  // 0 .. 15: workers minus one
-
-  // Synthesis of stage 3. SynthesisSeed nonzero: the run-time generator of
-  // the thread that synthesises item i is seeded with SynthesisSeed + i
-  // first, so the tiles do not depend on which thread made them (tests).
-  uint64_t SynthesisSeed = 0;
-  // Called after an item's results are stored, on the thread that made them.
-  std::function<void(int32_t item)> ItemSynthesised;
-
-  // Workers of the compile run.
-  std::vector<std::thread> Workers;
-  int32_t WorkerHigh = -1;
-  std::unique_ptr<std::atomic<uint8_t>[]> WorkerDone, WorkerStop;
 
   // Progress of the template stage (TemplateProgress).
   IProgress* TemplateProgressControl = nullptr;
@@ -426,9 +450,10 @@ void TemplateProgress(TMapGenerator& gen);
 void ShowStageProgress(IProgress* progress, int32_t stage, double done, double total);
 // True when the run is to stop: Idle set, or progress asks for it (which sets Idle).
 bool RunStopped(TMapGenerator& gen, IProgress* progress);
-// New seed (unless FixedSeed), sizes, all shape tables, then the template at
-// scale 1 without progress.
-void PrepareShapes(TMapGenerator& gen);
+// New seed (unless Options.FixedSeed), sizes, all shape tables, then the
+// template at scale 1 without progress (DrawTemplate, with messages).
+// Returns what that drawing returns.
+[[nodiscard]] std::string PrepareShapes(TMapGenerator& gen, IMessageSink* messages = nullptr);
 
 // ---------------------------------------------------------------------------
 // Templates, edits and relief
@@ -440,11 +465,11 @@ extern const char* const kDiagonalMirrorMessage;
 // Draws the template of Settings.TemplateKind at scale (0 taken as 1), the
 // non-flat beach, the user's strokes, the mirror, coarsening, the negative
 // map and the relief. A diagonal mirror on a non-square map shows its message
-// through messages (when given), sets Settings.MirrorResetToOff and ends the
-// drawing before the second stroke pass. Returns "" or the reason a save game
-// of kind 2 could not be read (the map then stays all water).
-std::string DrawTemplate(TMapGenerator& gen, uint8_t scale, IProgress* progress,
-                         IMessageSink* messages = nullptr);
+// through messages (when given), sets Settings.HandBack.MirrorResetToOff and
+// ends the drawing before the second stroke pass. Returns "" or the reason a
+// save game of kind 2 could not be read (the map then stays all water).
+[[nodiscard]] std::string DrawTemplate(TMapGenerator& gen, uint8_t scale, IProgress* progress,
+                                       IMessageSink* messages = nullptr);
 
 // Edits recorded from the window (preview pixels at 2 pixels per subcell, or
 // map cells).
@@ -460,6 +485,13 @@ void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level
 // false then.
 bool AddWholeCellStrokeAtCell(TMapGenerator& gen, int32_t cx, int32_t cy, uint8_t value, int16_t pen);
 bool AddWholeCellStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen);
+// Undo of the edits: drops the last count strokes (or relief marks), every
+// one when count is kDropAll; the next edit is recorded after those kept.
+inline constexpr int32_t kDropAll = -1;
+inline constexpr int32_t kStrokeStepBack = 5;  // strokes one undo click drops
+inline constexpr int32_t kMarkStepBack = 4;    // relief marks one undo click drops
+void DropStrokes(TMapGenerator& gen, int32_t count);
+void DropReliefMarks(TMapGenerator& gen, int32_t count);
 
 // The steps of DrawTemplate after the template, usable on their own.
 // The stroke passes: the first (positive pens, only with MirrorHandPaint and
@@ -467,7 +499,7 @@ bool AddWholeCellStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t
 void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass);
 // Applies Settings.MirrorMode; false (and nothing changed) when a diagonal
 // mode meets a non-square map.
-bool ApplyMirror(TMapGenerator& gen, uint8_t scale);
+[[nodiscard]] bool ApplyMirror(TMapGenerator& gen, uint8_t scale);
 void CoarsenSketch(TMapGenerator& gen, uint8_t scale);
 void NegateSketch(TMapGenerator& gen);
 
@@ -518,7 +550,7 @@ int32_t AppendItem(TMapGenerator& gen, genmapitem&& item);
 void ClearItems(TMapGenerator& gen);
 // Stage 2: a key and an item for every map cell, TileGrid filled. Returns
 // false when Idle was set (the run is abandoned).
-bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
+[[nodiscard]] bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
 
 // ---------------------------------------------------------------------------
 // Tile synthesis (stage 3) and de-repetition
@@ -527,26 +559,31 @@ bool BuildTileItems(TMapGenerator& gen, IProgress* progress);
 struct TSpriteGenerator;
 
 // Loads the item's key and context into sg, runs the coast tile synthesis
-// with tilesets and stores the tile, class mask and kind; State := done.
-void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index);
-// The body of worker `worker`: claims pending items one at a time (atomic
-// change of State from pending to claimed) with its own sprite generator
-// until none is left or its stop flag is set.
-void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker);
-// Stage 3: every pending item gets its tile, in WorkerCountSetting + 1
-// workers with Multithreading, else on the calling thread; the calling
-// thread shows progress and pumps events meanwhile. Returns false when the
-// run was stopped (Idle set or progress->StopRequested()).
-bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress);
+// with ts and stores the tile, class mask and kind; State := done.
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTileset& ts, int32_t index);
+// The body of one worker thread: claims pending items one at a time (atomic
+// change of State from pending to claimed) and synthesises them with its own
+// sprite generator until none is left or a stop is requested.
+void GeneratorWorker(TMapGenerator& gen, const TTileset& ts, std::stop_token stop);
+// The worker threads a run's options ask for: WorkerCountSetting + 1 (at
+// most 16) with Multithreading, else 0 (the calling thread does the work).
+int32_t WorkerCount(const TGeneratorOptions& options);
+// Stage 3: every pending item gets its tile, made by `workers` threads of
+// this call (then a sweep on the calling thread makes whatever they left),
+// or on the calling thread when workers is 0. The calling thread shows
+// progress and processes events meanwhile; the threads end before the call
+// returns. ts, its shade tables and the items' keys are only read. Returns
+// false when the run was stopped (Idle set or progress->StopRequested()).
+[[nodiscard]] bool SynthesiseTiles(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress);
 // Appends a finished item with the key (and context, when given) whose tile
 // is a fresh composition of ts on classMask.
 int32_t AddVariant(TMapGenerator& gen, const TTileset& ts, const TTileKey& key, const TSpriteTile& classMask,
                    const uint8_t* context = nullptr);
 // Re-points each cell of TileGrid that holds from to to with chance 1/2.
 void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to);
-// The de-repetition passes after stage 3 (6, or 4 with LowQuality, or 8 with
-// HighQuality). Returns false when the run was stopped.
-bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+// The de-repetition passes after stage 3 (6, or 4 with Options.LowQuality,
+// or 8 with Options.HighQuality). Returns false when the run was stopped.
+[[nodiscard]] bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
 
 // ---------------------------------------------------------------------------
 // Map sources, settings snapshots and the tile cache
@@ -569,7 +606,8 @@ inline constexpr uint8_t kMapSourceMaxScale = 16;
 // next free "Backup_" + three or more digits + ".src" and numbers copies of
 // an earlier backup's description; a given name writes programDir + name +
 // ".src" with the name as label.
-std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir, const std::string& name);
+[[nodiscard]] std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDir,
+                                        const std::string& name);
 // The description line of a map source without a copy number (UTF-8).
 std::string MapSourceDescription(const TMapGenerator& gen, const std::string& name);
 
@@ -585,7 +623,7 @@ bool IsMapSourceCode(uint8_t code);
 // Decodes a whole map source file into out. Refuses a foreign header, sizes
 // out of range, runs that do not cover the grid and codes that no sketch
 // holds; on refusal out is untouched. Runs past the grid are dropped.
-std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out);
+[[nodiscard]] std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out);
 
 // One listed map source: its file name and description line (UTF-8).
 struct TMapSourceEntry {
@@ -598,21 +636,35 @@ std::vector<TMapSourceEntry> ListMapSources(const std::string& programDir);
 // Reads the first listed map source whose description equals description
 // into BackupGrid, BackupWidth and BackupHeight. When none matches, or the
 // matching file is damaged, the backup grid keeps its content.
-std::string LoadBakup(TMapGenerator& gen, const std::string& programDir, const std::string& description);
+[[nodiscard]] std::string LoadBakup(TMapGenerator& gen, const std::string& programDir,
+                                    const std::string& description);
 
 // Writes the 212-byte settings snapshot under the first free
 // "Backup_" + two or more digits + ".bak".
-std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& programDir);
+[[nodiscard]] std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& programDir);
 std::vector<uint8_t> SettingsSnapshotBytes(const TMapGenerator& gen);
 
 // Reads the cache index of programDir + "GenCache.res": the keys of its
 // entries and the positions of their tiles. Without the file the cache stays
 // empty and CacheLoaded 0; a file whose count its length cannot hold leaves
 // the cache empty, sets CacheLoaded and returns a message.
-std::string LoadGenCache(TMapGenerator& gen, const std::string& programDir);
+[[nodiscard]] std::string LoadGenCache(TMapGenerator& gen, const std::string& programDir);
 // The entries of a cache index held in bytes; items and endOffset are
 // untouched on refusal.
-std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items, int32_t& endOffset);
+[[nodiscard]] std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items,
+                                        int32_t& endOffset);
+
+// ---------------------------------------------------------------------------
+// How a long operation ended
+// ---------------------------------------------------------------------------
+
+enum class TRunStatus : uint8_t {
+  Completed,    // done: a compiled map to hand over, or the files written
+  Stopped,      // the stop request ended it; nothing to hand over, nothing to say
+  NothingToDo,  // nothing was done, for the reason the message gives
+  Failed,       // it could not go on; the message says why
+};
+inline constexpr const char* kNoCurrentTileset = "No current tileset";
 
 // ---------------------------------------------------------------------------
 // Clone-game map export
@@ -630,15 +682,15 @@ struct TJtFolders {
   std::string Terrain;
   std::string Maps;
 };
-std::string ReadJtFolders(const std::string& programDir, TJtFolders& folders);
+[[nodiscard]] std::string ReadJtFolders(const std::string& programDir, TJtFolders& folders);
 // The first "random_" + two or more digits for which the clone's maps folder
 // holds no ".map" file; empty with a message when kvo.ini is refused.
-std::string FindFreeJtMapName(const std::string& programDir, std::string& name);
+[[nodiscard]] std::string FindFreeJtMapName(const std::string& programDir, std::string& name);
 
 // What the export works with besides the generator.
 struct TJtExportContext {
   std::string ProgramDir;                       // ends with a separator
-  const TTilesetCollection* Tilesets = nullptr; // its current tileset, unless gen.Tileset is set
+  const TTilesetCollection* Tilesets = nullptr; // the export's tileset is its current one
   TSpriteGenerator* SpriteGenerator = nullptr;  // the program's shared sprite generator
   const TKvoMap* Map = nullptr;                 // supplies the minimap
   IQuestion* Question = nullptr;                // the size questions; none proceeds
@@ -649,31 +701,54 @@ inline constexpr uint8_t kJtAutomaticWater = 255;
 // stored descriptions of the terrain folder), "terrain.ini", mapName + ".map"
 // and mapName + ".bmp". Every file goes first into a work folder the export
 // creates inside each target folder and is moved into place at the end; the
-// export deletes or moves no file it did not create. Without a tileset, or
-// when a size question is declined, nothing is written and "" returned.
-std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
-                        const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
-                        uint8_t waterVariant);
+// export deletes or moves no file it did not create.
+struct [[nodiscard]] TJtExportResult {
+  // Completed: every file written. NothingToDo: nothing written, because
+  // there is no current tileset (kNoCurrentTileset) or a size question was
+  // declined (kJtDeclined). Failed: Message says what; no file was moved
+  // into the target folders unless the failure came while moving them.
+  TRunStatus Status = TRunStatus::Completed;
+  std::string Message;
+};
+inline constexpr const char* kJtDeclined = "The clone map was not written: the size question was declined";
+TJtExportResult ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
+                            const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
+                            uint8_t waterVariant);
 
 // Obstacles, minimap, map text and the compile run
 // ---------------------------------------------------------------------------
 
 // What a compile run works with besides the generator.
 struct TCompileEnvironment {
-  TTilesetCollection* Tilesets = nullptr;  // the run's tileset is its current one
+  // The run's tileset: the current one, else the first (CoastTileset). The
+  // run holds it until it ends, so a change of the collection meanwhile does
+  // not reach it; only its shade tables are rebuilt.
+  TTilesetCollection* Tilesets = nullptr;
   std::string ProgramDir;                  // tile cache and backups, ends with '/'
   IProgress* Progress = nullptr;           // caption of the compile button, stop request
   ITextDrawer* Text = nullptr;             // the map text; none: no text is stamped
-  IMessageSink* Messages = nullptr;        // "No current tileset"
   TPalette* SharedPalette = nullptr;       // the shared sprite generator's palette
 };
 
-enum class TCompileResult : uint8_t { Completed, Stopped, NoTileset };
+struct [[nodiscard]] TCompileResult {
+  // Completed: a map to hand over. Stopped: Idle was set or a stop requested.
+  // NothingToDo: no tileset (kNoCurrentTileset; the sketch stays at scale 16)
+  // or another run of this generator is in progress (kCompileBusy).
+  TRunStatus Status = TRunStatus::Completed;
+  // Every message of the run, in order and each once: why nothing was done,
+  // and the failures that did not end it (the tile cache index, the save
+  // game of kind 2, a refused diagonal mirror, the map source backup, the
+  // save-game obstacles).
+  std::vector<std::string> Messages;
+};
+inline constexpr const char* kCompileBusy = "The generator is already compiling a map";
 
 // The whole generation run: template at scale 16, coast bands, tile items,
-// synthesis, de-repetition, obstacles, minimap and map text. The caller sets
-// Idle to 0 before and to 1 after. Afterwards the sketch is back at scale 1.
-// Only a Completed run leaves a map to hand over.
+// synthesis, de-repetition, obstacles, minimap and map text. It copies
+// Settings and Options at its start and reads only the copy; it writes
+// Settings.HandBack. The caller sets Idle to 0 before and to 1 after; while
+// the run processes events the caller may set Idle but calls no other
+// operation of the generator. Afterwards the sketch is back at scale 1.
 TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
 
 // Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
@@ -682,15 +757,15 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
 void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t column, uint16_t radius,
                    int32_t index, bool requireFree, bool newItems, uint8_t sizeLimit, bool strict);
 // Stage 4: the ring and the obstacles on land. Returns false when stopped.
-bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
+[[nodiscard]] bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress);
 // The obstacles a save game asks for (kind 2): its cells other than 1, 2, 4
 // get the last 1 x 1 obstacle. Returns "" or why the save file was not read.
-std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
+[[nodiscard]] std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts);
 // MinimapGrid from the tiles and the tileset's land and water textures.
 void ColourMinimap(TMapGenerator& gen, const TTileset& ts);
 // MinimapGrid from the representative colours of the items' kinds.
 void FlatMinimap(TMapGenerator& gen, const TRepresentativeColors& colors);
-// Stamps MapText into the last cells of the bottom row.
+// Stamps Options.MapText into the last cells of the bottom row.
 void StampMapText(TMapGenerator& gen, ITextDrawer& text);
 
 // ---------------------------------------------------------------------------
@@ -705,13 +780,13 @@ class TByteWriter;
 // generator, one sprite per item (the item's Tile with Pass := Kind, also in
 // the pass table), the generator's palette; gm is marked loaded. Returns ""
 // or why not (more items than a game map can count); gm is then unchanged.
-std::string ExportToKvoMap(const TMapGenerator& gen, TKvoMap& gm);
+[[nodiscard]] std::string ExportToKvoMap(const TMapGenerator& gen, TKvoMap& gm);
 // Appends to root (cleared by the caller) a child with the compiled map:
 // cells and minimap of Width x Height, one tile per item (64 x 64 pixels,
 // generated items also their context as description, pass := Kind), the
 // palette, and a collection of programDir's tilesets with an obstacle-free
-// copy of the run's tileset appended (the generator's Tileset, else the
-// current one of tilesets, else its first; none: no copy, TilesetIndex 255).
+// copy of the run's tileset appended (the current one of tilesets, else its
+// first, as CoastTileset chooses; none: no copy, TilesetIndex 255).
 // Then the child's tiles are merged into root.
 void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollection* tilesets,
                  const std::string& programDir);
@@ -720,9 +795,12 @@ void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollecti
 // (rows padded as BMP readers expect; a 112-cell map needs no padding):
 // 2 x 2 pixels per subcell, palette from
 // ts with the preview colours, grid lines in entry 5 when drawGrid and
-// scale > 2. Writes nothing without a tileset. Sets Settings.LandBrushColor
-// and WaterBrushColor. The stream's content is replaced.
+// scale > 2. Writes nothing without a tileset. Sets Settings.HandBack's
+// LandBrushColor and WaterBrushColor. The stream's content is replaced.
 void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool drawGrid, const TTileset* ts);
+// Lets go of PreviewBitmap (stale after a change of a parameter, the tileset
+// or the height-map option); the next GetPreview builds it again.
+void ReleasePreview(TMapGenerator& gen);
 // PreviewBitmap, built first when absent (the sketch at SketchScale; empty
 // without a tileset).
 const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts);

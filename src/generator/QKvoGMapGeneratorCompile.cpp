@@ -63,36 +63,38 @@ bool ListTexture(const std::vector<TSRCBitmap>& list, int32_t w, int32_t h, TSpr
   sg.PictureWidth = w;
   sg.PictureHeight = h;
   MakeTwoColorTexture(sg);
-  return !sg.Picture.empty();
+  return !sg.Picture.Empty();
 }
 
 uint8_t PictureAt(const TSpriteGenerator& sg, int32_t x, int32_t y) {
-  if (x < 0 || static_cast<size_t>(x) >= sg.Picture.size()) return 0;
-  const auto& column = sg.Picture[x];
-  return y >= 0 && static_cast<size_t>(y) < column.size() ? column[y] : 0;
+  return sg.Picture.Inside(x, y) ? sg.Picture[static_cast<size_t>(x)][static_cast<size_t>(y)] : 0;
 }
 
-// Swaps the generator's own tileset in as the collection's current one for
-// the run and gives the old one back at the end.
-class TRunTileset {
+// The messages of one run: each kept once, in order.
+class TRunMessages : public IMessageSink {
  public:
-  TRunTileset(TMapGenerator& gen, TTilesetCollection* coll) : coll_(coll) {
-    if (!coll_) return;
-    saved_ = coll_->Current;
-    if (gen.Tileset) {
-      for (auto& item : coll_->Items)
-        if (item.get() == gen.Tileset) coll_->Current = item.get();
-    }
-    if (!coll_->Current && !coll_->Items.empty()) coll_->Current = coll_->Items[0].get();
+  explicit TRunMessages(std::vector<std::string>& out) : out_(out) {}
+  void ShowMessage(const std::string& text) override { Add(text); }
+  void Add(const std::string& text) {
+    if (!text.empty() && std::find(out_.begin(), out_.end(), text) == out_.end()) out_.push_back(text);
   }
-  ~TRunTileset() {
-    if (coll_) coll_->Current = saved_;
-  }
-  TTileset* Get() const { return coll_ ? coll_->Current : nullptr; }
 
  private:
-  TTilesetCollection* coll_ = nullptr;
-  TTileset* saved_ = nullptr;
+  std::vector<std::string>& out_;
+};
+
+// The copy of Settings and Options a run reads, from its start to its end.
+class TRunInputScope {
+ public:
+  explicit TRunInputScope(TMapGenerator& gen) : gen_(gen) {
+    gen_.RunInput = std::make_unique<const TGeneratorInput>(TGeneratorInput{gen.Settings, gen.Options});
+  }
+  TRunInputScope(const TRunInputScope&) = delete;
+  TRunInputScope& operator=(const TRunInputScope&) = delete;
+  ~TRunInputScope() { gen_.RunInput.reset(); }
+
+ private:
+  TMapGenerator& gen_;
 };
 
 }  // namespace
@@ -131,14 +133,15 @@ void PlaceObstacle(TMapGenerator& gen, const TTileset* ts, int32_t row, int32_t 
 }
 
 bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* progress) {
+  const TGeneratorOptions& opt = gen.ActiveOptions();
   const int32_t W = gen.Width, H = gen.Height;
-  const int32_t total = (gen.ObstacleRing ? W + H : 0) + (gen.ObstaclesOnLand ? gen.ObstacleAmount : 0);
+  const int32_t total = (opt.ObstacleRing ? W + H : 0) + (opt.ObstaclesOnLand ? opt.ObstacleAmount : 0);
   int32_t step = 0;
   auto ringCell = [&](int32_t row, int32_t column) {
     if (CellItem(gen, row, column).Kind == kPassLand && TableRandom(gen, 5) != 1)
       PlaceObstacle(gen, &ts, row, column, 10, -1, true, false, 6, false);
   };
-  if (gen.ObstacleRing) {
+  if (opt.ObstacleRing) {
     // The left and right columns, then the top and bottom rows.
     for (int32_t i = 0; i < H; ++i) {
       ringCell(i, 0);
@@ -153,8 +156,8 @@ bool PlaceStageObstacles(TMapGenerator& gen, const TTileset& ts, IProgress* prog
       if (RunStopped(gen, progress)) return false;
     }
   }
-  if (gen.ObstaclesOnLand)
-    for (int32_t k = 0; k <= gen.ObstacleAmount; ++k) {
+  if (opt.ObstaclesOnLand)
+    for (int32_t k = 0; k <= opt.ObstacleAmount; ++k) {
       int32_t row = TableRandom(gen, H);
       int32_t column = TableRandom(gen, W);
       PlaceObstacle(gen, &ts, row, column, 10, -1, true, false, 0, false);
@@ -218,13 +221,14 @@ void ColourMinimap(TMapGenerator& gen, const TTileset& ts) {
 
 void StampMapText(TMapGenerator& gen, ITextDrawer& text) {
   enum : uint8_t { kWhite = 0, kBlack = 1, kRed = 2, kBlue = 3 };
+  const TGeneratorOptions& opt = gen.ActiveOptions();
   const int32_t W = gen.Width, H = gen.Height;
   if (W < 2 || H < 2) return;
   ITextDrawer::TFont font;
   font.Bold = true;
-  font.PixelHeight = gen.LargeFont ? 60 : 20;
+  font.PixelHeight = opt.LargeFont ? 60 : 20;
   int32_t tw = 0, th = 0;
-  text.Measure(gen.MapText, font, tw, th);
+  text.Measure(opt.MapText, font, tw, th);
   int32_t w = (std::max(tw, 0) / 64 + 1) * 64;
   w = std::min({w, (W - 1) * 64, (H - 1) * 64});
 
@@ -232,7 +236,7 @@ void StampMapText(TMapGenerator& gen, ITextDrawer& text) {
   strip.Width = w;
   strip.Height = 64;
   strip.Pixels.assign(static_cast<size_t>(w) * 64, kWhite);
-  text.Draw(strip, w / 2 - tw / 2, 32 - th / 2, gen.MapText, font, kBlack);
+  text.Draw(strip, w / 2 - tw / 2, 32 - th / 2, opt.MapText, font, kBlack);
   auto ringAround = [&strip, w](uint8_t target, uint8_t mark) {
     for (int32_t x = 1; x < w - 1; ++x)
       for (int32_t y = 1; y <= 62; ++y) {
@@ -244,7 +248,7 @@ void StampMapText(TMapGenerator& gen, ITextDrawer& text) {
       }
   };
   ringAround(kBlack, kRed);
-  if (gen.LargeFont) {
+  if (opt.LargeFont) {
     ringAround(kRed, kBlue);
     for (auto& p : strip.Pixels)
       if (p == kBlue) p = kRed;
@@ -266,62 +270,76 @@ void StampMapText(TMapGenerator& gen, ITextDrawer& text) {
 }
 
 TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup) {
+  TCompileResult result;
+  if (gen.RunInput) {
+    result.Status = TRunStatus::NothingToDo;
+    result.Messages.push_back(kCompileBusy);
+    return result;
+  }
+  TRunInputScope input(gen);
+  const TGeneratorOptions& opt = gen.ActiveOptions();
+  TRunMessages messages(result.Messages);
   IProgress* progress = env.Progress;
+  auto draw = [&](uint8_t scale, IProgress* p) { messages.Add(DrawTemplate(gen, scale, p, &messages)); };
+  auto ended = [&](TRunStatus status) {
+    draw(1, nullptr);  // the preview shows the template again at scale 1
+    result.Status = status;
+    return result;
+  };
+
   if (progress) {
     progress->SetCaption("Preparing...");
     progress->ProcessMessages();
   }
-  if (!gen.CacheLoaded) LoadGenCache(gen, env.ProgramDir);
+  if (!gen.CacheLoaded) messages.Add(LoadGenCache(gen, env.ProgramDir));
   gen.CacheRequests = gen.CacheHits = gen.CacheAdditions = 0;
   gen.CacheLog.clear();
   gen.RandomTablePos = gen.Seed;
 
-  const bool lowQuality = gen.LowQuality || gen.VeryLowQuality;
+  const bool lowQuality = opt.LowQuality || opt.VeryLowQuality;
   TGeneratorGrid coarse;
-  auto backToPreview = [&gen](TCompileResult r) {
-    DrawTemplate(gen, 1, nullptr);
-    return r;
-  };
   if (lowQuality) {
-    DrawTemplate(gen, 1, nullptr);
+    draw(1, nullptr);
     coarse = gen.SketchGrid;
   }
-  DrawTemplate(gen, 16, progress);
-  if (RunStopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
+  draw(16, progress);
+  if (RunStopped(gen, progress)) return ended(TRunStatus::Stopped);
   if (lowQuality) ExpandCoarseMap(gen, coarse);
-  if (writeBackup) SaveMapSource(gen, env.ProgramDir, "");
+  if (writeBackup) messages.Add(SaveMapSource(gen, env.ProgramDir, ""));
   if (rebuild) {
     gen.Obstacles.clear();
     gen.ObstacleHigh = -1;
     ClearItems(gen);
   }
 
-  TRunTileset run(gen, env.Tilesets);
-  TTileset* ts = run.Get();
-  if (!ts) {
-    if (env.Messages) env.Messages->ShowMessage("No current tileset");
-    return TCompileResult::NoTileset;
+  // The run holds its tileset; only its shade tables change.
+  const PTileset held = CoastTilesetEntry(env.Tilesets);
+  if (!held) {
+    messages.Add(kNoCurrentTileset);
+    result.Status = TRunStatus::NothingToDo;
+    return result;
   }
-  gen.Palette = ts->Palette;
-  if (env.SharedPalette) *env.SharedPalette = ts->Palette;
-  const TRepresentativeColors colors = RepresentativeColors(*ts);
+  TTileset& ts = *held;
+  gen.Palette = ts.Palette;
+  if (env.SharedPalette) *env.SharedPalette = ts.Palette;
+  const TRepresentativeColors colors = RepresentativeColors(ts);
 
   gen.TileGrid.assign(static_cast<size_t>(gen.Width) * gen.Height, 0);
   gen.MinimapGrid.assign(static_cast<size_t>(gen.Width) * gen.Height, 0);
   BuildCoastBands(gen);
   CopyBorderCells(gen);
-  CountShadeColors(*ts);
-  BuildShadeTable(*ts);
+  CountShadeColors(ts);
+  BuildShadeTable(ts);
 
-  if (!BuildTileItems(gen, progress) || !SynthesiseTiles(gen, env.Tilesets, progress) ||
-      !DeRepeatTiles(gen, *ts, progress))
-    return backToPreview(TCompileResult::Stopped);
+  if (!BuildTileItems(gen, progress) || !SynthesiseTiles(gen, ts, WorkerCount(opt), progress) ||
+      !DeRepeatTiles(gen, ts, progress))
+    return ended(TRunStatus::Stopped);
 
-  if (gen.FlatMinimap) FlatMinimap(gen, colors);
-  if (gen.SaveFileTemplate && !gen.SaveFilePath.empty()) PlaceSaveFileObstacles(gen, *ts);
-  if (gen.ObstaclesOn && !PlaceStageObstacles(gen, *ts, progress)) return backToPreview(TCompileResult::Stopped);
-  if (!gen.FlatMinimap) ColourMinimap(gen, *ts);
-  if (gen.AddText && env.Text) StampMapText(gen, *env.Text);
-  if (RunStopped(gen, progress)) return backToPreview(TCompileResult::Stopped);
-  return backToPreview(TCompileResult::Completed);
+  if (opt.FlatMinimap) FlatMinimap(gen, colors);
+  if (opt.SaveFileTemplate && !gen.SaveFilePath.empty()) messages.Add(PlaceSaveFileObstacles(gen, ts));
+  if (opt.ObstaclesOn && !PlaceStageObstacles(gen, ts, progress)) return ended(TRunStatus::Stopped);
+  if (!opt.FlatMinimap) ColourMinimap(gen, ts);
+  if (opt.AddText && env.Text) StampMapText(gen, *env.Text);
+  if (RunStopped(gen, progress)) return ended(TRunStatus::Stopped);
+  return ended(TRunStatus::Completed);
 }

@@ -98,12 +98,20 @@ void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level
   AppendMark(gen, MakePoint(x + 1, y + 1), level, size);
 }
 
+void DropStrokes(TMapGenerator& gen, int32_t count) {
+  gen.StrokeHigh = count < 0 ? -1 : std::max(-1, gen.StrokeHigh - count);
+}
+
+void DropReliefMarks(TMapGenerator& gen, int32_t count) {
+  gen.MarkHigh = count < 0 ? -1 : std::max(-1, gen.MarkHigh - count);
+}
+
 void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass) {
   const int32_t s = scale == 0 ? 1 : scale;
   const int32_t high = std::min<int32_t>(
       gen.StrokeHigh,
       static_cast<int32_t>(std::min({gen.StrokeCells.size(), gen.StrokeValues.size(), gen.StrokePens.size()})) - 1);
-  const bool mirrored = gen.Settings.MirrorHandPaint;
+  const bool mirrored = gen.ActiveSettings().MirrorHandPaint;
   int32_t last = -1;
   for (int32_t i = 0; i <= high; ++i) {
     const int16_t pen = gen.StrokePens[static_cast<size_t>(i)];
@@ -121,7 +129,7 @@ void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass) {
 }
 
 bool ApplyMirror(TMapGenerator& gen, uint8_t) {
-  const TMirrorMode mode = gen.Settings.MirrorMode;
+  const TMirrorMode mode = gen.ActiveSettings().MirrorMode;
   if (IsDiagonalMirror(mode) && gen.Width != gen.Height) return false;
   TGeneratorGrid& g = gen.SketchGrid;
   if (g.Columns == 0 || g.Rows == 0) return true;
@@ -159,8 +167,8 @@ bool ApplyMirror(TMapGenerator& gen, uint8_t) {
 
 void CoarsenSketch(TMapGenerator& gen, uint8_t scale) {
   if (scale <= 1) return;
-  if (gen.LowQuality) CoarsenBlocks(gen.SketchGrid, 4);
-  if (gen.VeryLowQuality) CoarsenBlocks(gen.SketchGrid, 8);
+  if (gen.ActiveOptions().LowQuality) CoarsenBlocks(gen.SketchGrid, 4);
+  if (gen.ActiveOptions().VeryLowQuality) CoarsenBlocks(gen.SketchGrid, 8);
 }
 
 void NegateSketch(TMapGenerator& gen) {

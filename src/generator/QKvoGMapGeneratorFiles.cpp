@@ -111,11 +111,12 @@ void WriteF32(TByteWriter& out, float v) { out.WriteU32(std::bit_cast<uint32_t>(
 std::string MapSourceDescription(const TMapGenerator& gen, const std::string& name) {
   std::string label = name;
   if (name.empty()) {
-    uint8_t kind = gen.TemplateKind;
+    const uint8_t kind = gen.TemplateKind;
+    const auto& captions = gen.ActiveSettings().TemplateCaptions;
     if (kind == 1)
       label = "Pentagram";
-    else if (kind < gen.Settings.TemplateCaptions.size())
-      label = gen.Settings.TemplateCaptions[kind];
+    else if (kind < captions.size())
+      label = captions[kind];
   }
   return std::to_string(gen.BorderedWidth - 2) + "x" + std::to_string(gen.BorderedHeight - 2) + " " + label;
 }
@@ -257,7 +258,7 @@ std::vector<uint8_t> SettingsSnapshotBytes(const TMapGenerator& gen) {
     out.WriteI32(v);
   WriteF32(out, gen.ArchipelagoRotation);
   WriteF32(out, gen.ArchipelagoSideRotation);
-  out.WriteU8(gen.NonFlatBeach);
+  out.WriteU8(gen.DrawnNonFlatBeach);
   return out.Take();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/RunTimeRandom.h"
 #include "platform/Streams.h"
 #include "tilesets/QTNSpriteCollection.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
@@ -25,22 +26,23 @@ uint8_t MinimapAt(const TMapGenerator& gen, int32_t row, int32_t column) {
 
 // The preview palette and the palette indexes of the codes 0 to 3.
 void PreviewColours(TMapGenerator& gen, const TTileset& ts, TPalette& pal, uint8_t (&codeIndex)[4]) {
+  const TGeneratorOptions& opt = gen.ActiveOptions();
   pal = ts.Palette;
-  if (!gen.TilesetColoredPreview) {
+  if (!opt.TilesetColoredPreview) {
     pal[0] = MakeRGBQuad(67, 152, 54);
     pal[1] = MakeRGBQuad(18, 166, 192);
     pal[2] = MakeRGBQuad(100, 100, 100);
     pal[3] = MakeRGBQuad(50, 50, 50);
   }
   pal[kGridEntry] = MakeRGBQuad(0, 128, 0);
-  if (gen.ShowHeightMap) {
+  if (opt.ShowHeightMap) {
     for (int i = 0; i <= 128; ++i) {
       const uint8_t v = static_cast<uint8_t>(120 + i);
       pal[i] = MakeRGBQuad(v, v, v);
     }
     pal[0] = MakeRGBQuad(0, 0, 0);
   }
-  if (gen.TilesetColoredPreview) {
+  if (opt.TilesetColoredPreview) {
     const TRepresentativeColors c = RepresentativeColors(ts);
     codeIndex[0] = c.Land;
     codeIndex[1] = c.Water;
@@ -49,8 +51,8 @@ void PreviewColours(TMapGenerator& gen, const TTileset& ts, TPalette& pal, uint8
   } else {
     for (uint8_t i = 0; i < 4; ++i) codeIndex[i] = i;
   }
-  gen.Settings.LandBrushColor = QuadToRGB(pal[codeIndex[0]]);
-  gen.Settings.WaterBrushColor = QuadToRGB(pal[codeIndex[1]]);
+  gen.Settings.HandBack.LandBrushColor = QuadToRGB(pal[codeIndex[0]]);
+  gen.Settings.HandBack.WaterBrushColor = QuadToRGB(pal[codeIndex[1]]);
 }
 
 // A random pixel of the first sprite of list (row drawn first), or fallback.
@@ -70,10 +72,11 @@ TBitmap8 SketchPicture(TMapGenerator& gen, uint8_t scale, bool drawGrid, const T
   pic.Resize(2 * w, 2 * h);
   uint8_t codeIndex[4];
   PreviewColours(gen, ts, pic.Palette, codeIndex);
-  const bool textured = gen.TilesetColoredPreview && !gen.FlatMinimap && !gen.ShowHeightMap;
+  const TGeneratorOptions& opt = gen.ActiveOptions();
+  const bool textured = opt.TilesetColoredPreview && !opt.FlatMinimap && !opt.ShowHeightMap;
   const bool grid = drawGrid && s > 2;
   auto pixel = [&](int x, int y) -> uint8_t {
-    if (gen.ShowHeightMap) {
+    if (opt.ShowHeightMap) {
       const uint8_t height = gen.ReliefGrid.Inside(x, y) ? gen.ReliefGrid.At(x, y) : 0;
       return height >= 128 ? 0 : height;
     }
@@ -108,14 +111,6 @@ TBitmap8 MinimapPicture(const TMapGenerator& gen) {
   for (int32_t r = 0; r < gen.Height; ++r)
     for (int32_t c = 0; c < gen.Width; ++c) pic.At(c, r) = MinimapAt(gen, r, c);
   return pic;
-}
-
-// The tileset a run used: the generator's, else the collection's current, else its first.
-const TTileset* RunTileset(const TMapGenerator& gen, const TTilesetCollection* tilesets) {
-  if (gen.Tileset) return gen.Tileset;
-  if (!tilesets) return nullptr;
-  if (tilesets->Current) return tilesets->Current;
-  return tilesets->Items.empty() ? nullptr : tilesets->Items[0].get();
 }
 
 }  // namespace
@@ -171,7 +166,7 @@ void ExportToWrx(const TMapGenerator& gen, TWRXMap& root, const TTilesetCollecti
   }
   if (!d.Palette) d.Palette = NewQuadPalette();
   d.Palette->Entries = gen.Palette;
-  if (const TTileset* ts = RunTileset(gen, tilesets)) {
+  if (const TTileset* ts = CoastTileset(tilesets)) {
     PTileset copy;
     CloneTileset(ts, copy, false);
     copy->Obstacles.clear();
@@ -189,6 +184,8 @@ void WriteSketchBmp(TMapGenerator& gen, TByteWriter& stream, uint8_t scale, bool
   stream = TByteWriter();
   if (ts) WriteBmp8(stream, SketchPicture(gen, scale, drawGrid, *ts));
 }
+
+void ReleasePreview(TMapGenerator& gen) { gen.PreviewBitmap.reset(); }
 
 const TBitmap8* GetPreview(TMapGenerator& gen, bool drawGrid, const TTileset* ts) {
   if (!gen.PreviewBitmap) {

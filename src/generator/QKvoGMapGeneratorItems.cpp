@@ -29,7 +29,7 @@ void SetRange(TBlock& blk, int32_t a, int32_t b0, int32_t b1, uint8_t v) {
 
 // The centre square a, b = 5 .. 10 becomes water or land by one run-time draw.
 void CentreTrim(const TMapGenerator& gen, TBlock& blk) {
-  if (gen.VeryLowQuality) return;
+  if (gen.ActiveOptions().VeryLowQuality) return;
   uint8_t v = RunTimeRandom(2) == 0 ? kSketchWater : kSketchLand;
   for (int32_t a = 5; a <= 10; ++a)
     for (int32_t b = 5; b <= 10; ++b) blk[a][b] = v;
@@ -142,7 +142,7 @@ void BuildCoastBands(TMapGenerator& gen) {
   rule(kSketchLand, 3, kSketchShore, 5);
   ReplaceClass(gen, 5, kSketchShore, kSub);
   rule(kSketchWater, 1, kSketchShore, kSketchShallow);
-  if (!gen.VeryLowQuality) {
+  if (!gen.ActiveOptions().VeryLowQuality) {
     rule(kSketchWater, 1, kSketchShallow, 4);
     ReplaceClass(gen, 4, kSketchShallow, kSub);
     rule(kSketchLand, 1, kSketchShore, kSketchLandByShore);

@@ -549,26 +549,28 @@ std::string FindFreeJtMapName(const std::string& programDir, std::string& name) 
   return "No free map name in " + folders.Maps;
 }
 
-std::string ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
-                        const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
-                        uint8_t waterVariant) {
-  const TTileset* ts = gen.Tileset ? gen.Tileset : ctx.Tilesets ? ctx.Tilesets->Current : nullptr;
-  if (!ts) return "";
-  if (!ctx.SpriteGenerator || !ctx.Map) return "ExportJtMap: no sprite generator or no map";
+TJtExportResult ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
+                            const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
+                            uint8_t waterVariant) {
+  auto failed = [](std::string message) { return TJtExportResult{TRunStatus::Failed, std::move(message)}; };
+  const TTileset* ts = ctx.Tilesets ? ctx.Tilesets->Current : nullptr;
+  if (!ts) return {TRunStatus::NothingToDo, kNoCurrentTileset};
+  if (!ctx.SpriteGenerator || !ctx.Map) return failed("ExportJtMap: no sprite generator or no map");
   if (mapName.empty() || mapName.find_first_of("/\\") != std::string::npos)
-    return "ExportJtMap: the map name \"" + mapName + "\" is not a file name";
+    return failed("ExportJtMap: the map name \"" + mapName + "\" is not a file name");
   std::string err = CheckCompiledMap(gen);
-  if (!err.empty()) return err;
-  if (!ConfirmMapSize(gen.ItemHigh, ctx.Question)) return "";
+  if (!err.empty()) return failed(err);
+  if (!ConfirmMapSize(gen.ItemHigh, ctx.Question)) return {TRunStatus::NothingToDo, kJtDeclined};
 
   TJtRun run{gen, *ts, *ctx.SpriteGenerator, {hqGraphic, waterAnimation, hqAnimation}, {}, {}, 0, 0, {}, 0};
   err = ReadJtFolders(ctx.ProgramDir, run.Folders);
-  if (!err.empty()) return err;
+  if (!err.empty()) return failed(err);
   run.Sprites.Palette = ts->Palette;
   if (progress) progress->SetCaption("Saving JT...");
 
   err = ExportSprites(run, progress);
   if (err.empty()) err = ExportMapFiles(run, *ctx.Map, mapName, waterVariant);
   if (err.empty()) err = run.Work.MoveAll();
-  return err;
+  if (!err.empty()) return failed(err);
+  return {};
 }

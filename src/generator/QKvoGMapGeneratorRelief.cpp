@@ -214,15 +214,16 @@ void BuildRelief(TMapGenerator& gen, uint8_t scale, IProgress* progress) {
   const TGeneratorGrid& sketch = gen.SketchGrid;
   TGeneratorGrid& relief = gen.ReliefGrid;
   relief.Reset(sketch.Columns, sketch.Rows, 0);
-  if (gen.NoRelief && !gen.ReliefAtBeach) return;
+  const TGeneratorOptions& opt = gen.ActiveOptions();
+  if (opt.NoRelief && !opt.ReliefAtBeach) return;
 
   for (size_t i = 0; i < sketch.Cells.size(); ++i)
     relief.Cells[i] = sketch.Cells[i] == kSketchWater ? kReliefWater : kReliefUnclassified;
   ReliefNeighbourRule(gen, kReliefUnclassified, 1, kReliefWater, kReliefFirstRing, kReliefFirstRing, 0);
 
   TReliefProgress steps{progress};
-  steps.total = (gen.ReliefAtBeach ? 20 : 0) + (!gen.NoRelief ? 50 + gen.BorderedWidth + s : 0) + gen.MarkHigh;
-  if (gen.ReliefAtBeach)
+  steps.total = (opt.ReliefAtBeach ? 20 : 0) + (!opt.NoRelief ? 50 + gen.BorderedWidth + s : 0) + gen.MarkHigh;
+  if (opt.ReliefAtBeach)
     for (int32_t k = 1; k <= 16; ++k) {
       ReliefNeighbourRule(gen, kReliefUnclassified, 1, static_cast<uint8_t>(k), static_cast<uint8_t>(k + 3),
                           static_cast<uint8_t>(k + 2), 40);
@@ -242,13 +243,13 @@ void BuildRelief(TMapGenerator& gen, uint8_t scale, IProgress* progress) {
     steps.Step();
   }
 
-  if (gen.NoRelief) {
+  if (opt.NoRelief) {
     if (marks < 0) return;
   } else {
     BuildHills(gen, s, steps);
   }
 
-  const int32_t passes = std::clamp(gen.Settings.ReliefSmoothness, 0, 1000) + 1;
+  const int32_t passes = std::clamp(gen.ActiveSettings().ReliefSmoothness, 0, 1000) + 1;
   for (int32_t p = 0; p < passes; ++p) {
     SmoothPass(relief);
     steps.Step();

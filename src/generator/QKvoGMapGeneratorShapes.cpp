@@ -130,7 +130,7 @@ void PrepareArchipelago(TMapGenerator& gen) {
 void PrepareCross(TMapGenerator& gen) {
   const int32_t bw = gen.BorderedWidth, bh = gen.BorderedHeight;
   gen.RandomTablePos = gen.Seed;
-  gen.CrossSize = std::max(0, gen.Settings.IronCrossSizeMax);
+  gen.CrossSize = std::max(0, gen.ActiveSettings().IronCrossSizeMax);
   const int32_t count = gen.CrossSize + 5;
   std::vector<TGridPoint> centres(static_cast<size_t>(count));
   centres[0] = MakePoint(bw / 5, bh / 5);
@@ -447,9 +447,9 @@ void TemplateProgress(TMapGenerator& gen) {
   ShowStageProgress(gen.TemplateProgressControl, 1, gen.TemplateProgressCounter, gen.TemplateProgressTotal);
 }
 
-void PrepareShapes(TMapGenerator& gen) {
-  if (!gen.FixedSeed) gen.Seed = RandomizeSeed(gen);
-  const TGeneratorSettings& set = gen.Settings;
+std::string PrepareShapes(TMapGenerator& gen, IMessageSink* messages) {
+  if (!gen.ActiveOptions().FixedSeed) gen.Seed = RandomizeSeed(gen);
+  const TGeneratorSettings& set = gen.ActiveSettings();
   gen.StripeCountMax = set.StripesCountMax;
   gen.StripeLengthMax = set.StripesLengthMax;
   gen.StripeLength = set.StripesLength;
@@ -468,5 +468,5 @@ void PrepareShapes(TMapGenerator& gen) {
   PrepareCross(gen);
   PrepareIslandsAndLakes(gen);
   PrepareBilliards(gen);
-  DrawTemplate(gen, 1, nullptr);
+  return DrawTemplate(gen, 1, nullptr, messages);
 }

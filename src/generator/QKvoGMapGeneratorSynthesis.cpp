@@ -31,49 +31,43 @@ int32_t CountDone(TMapGenerator& gen) {
   return d;
 }
 
-void StopWorkers(TMapGenerator& gen) {
-  for (int32_t w = 0; w <= gen.WorkerHigh; ++w) gen.WorkerStop[w] = 1;
-  for (auto& t : gen.Workers)
-    if (t.joinable()) t.join();
-  gen.Workers.clear();
-  gen.WorkerDone.reset();
-  gen.WorkerStop.reset();
-  gen.WorkerHigh = -1;
-}
-
-bool RunWorkers(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress) {
-  gen.WorkerHigh = std::clamp<int32_t>(gen.WorkerCountSetting, 0, 15);
-  const int32_t count = gen.WorkerHigh + 1;
-  gen.WorkerDone = std::make_unique<std::atomic<uint8_t>[]>(count);
-  gen.WorkerStop = std::make_unique<std::atomic<uint8_t>[]>(count);
-  for (int32_t w = 0; w < count; ++w) {
-    gen.WorkerDone[w] = 0;
-    gen.WorkerStop[w] = 0;
-  }
-  for (int32_t w = 0; w < count; ++w) gen.Workers.emplace_back(GeneratorWorker, std::ref(gen), tilesets, w);
-
-  auto running = [&gen] {
-    for (int32_t w = 0; w <= gen.WorkerHigh; ++w)
-      if (!gen.WorkerDone[w]) return true;
-    return false;
-  };
-  while (running() && !RunStopped(gen, progress)) {
-    ShowStage3(gen, progress, CountDone(gen));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  StopWorkers(gen);
+// Runs `workers` threads over the pending items while this thread shows the
+// progress and processes events; false when the run was stopped. Every
+// thread has ended when it returns.
+bool RunWorkers(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress) {
+  std::atomic<int32_t> running{workers};
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<size_t>(workers));
+    for (int32_t w = 0; w < workers; ++w)
+      threads.emplace_back([&gen, &ts, &running](std::stop_token stop) {
+        GeneratorWorker(gen, ts, stop);
+        running.fetch_sub(1, std::memory_order_release);
+      });
+    // The workers end on their own once no item is pending; until then (or
+    // until a stop comes) this thread keeps the window alive.
+    while (running.load(std::memory_order_acquire) > 0 && !RunStopped(gen, progress)) {
+      ShowStage3(gen, progress, CountDone(gen));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }  // each jthread asks its worker to stop and joins it
   return !RunStopped(gen, progress);
 }
 
 }  // namespace
 
-void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetCollection* tilesets, int32_t index) {
+int32_t WorkerCount(const TGeneratorOptions& options) {
+  return options.Multithreading ? std::clamp<int32_t>(options.WorkerCountSetting, 0, 15) + 1 : 0;
+}
+
+void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTileset& ts, int32_t index) {
+  const TGeneratorOptions& opt = gen.ActiveOptions();
   genmapitem& item = gen.Items[index];
-  if (gen.SynthesisSeed) SeedRunTimeRandom(gen.SynthesisSeed + static_cast<uint64_t>(index));
+  if (opt.SynthesisSeed) SeedRunTimeRandom(opt.SynthesisSeed + static_cast<uint64_t>(index));
   std::memcpy(sg.CellGrid, item.Key.Codes, sizeof sg.CellGrid);
   std::memcpy(sg.Relief, item.Key.Relief, sizeof sg.Relief);
   std::memcpy(sg.Neighbourhood, item.Context, sizeof sg.Neighbourhood);
-  GenerateCoastTile(sg, tilesets);
+  GenerateCoastTile(sg, ts);
   StateOf(item).store(kItemStoring, std::memory_order_relaxed);
   item.Tile = sg.TileA;
   item.ClassMask = sg.ClassMask;
@@ -81,15 +75,14 @@ void SynthesiseItem(TMapGenerator& gen, TSpriteGenerator& sg, const TTilesetColl
   item.ClassMask.Pass = sg.Dominant;
   item.SourceTile = -1;
   StateOf(item).store(kItemDone, std::memory_order_release);
-  if (gen.ItemSynthesised) gen.ItemSynthesised(index);
+  if (opt.ItemSynthesised) opt.ItemSynthesised(index);
 }
 
-void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int32_t worker) {
+void GeneratorWorker(TMapGenerator& gen, const TTileset& ts, std::stop_token stop) {
   PSpriteGenerator sg = NewSpriteGenerator();
-  gen.WorkerDone[worker] = 0;
   // Items never return to pending, so the scan never needs to look back.
   size_t next = 0;
-  while (!gen.WorkerStop[worker]) {
+  while (!stop.stop_requested()) {
     int32_t claimed = -1;
     for (; next < gen.Items.size(); ++next) {
       uint8_t expected = kItemPending;
@@ -99,27 +92,26 @@ void GeneratorWorker(TMapGenerator& gen, const TTilesetCollection* tilesets, int
       }
     }
     if (claimed < 0) break;
-    SynthesiseItem(gen, *sg, tilesets, claimed);
+    SynthesiseItem(gen, *sg, ts, claimed);
   }
-  gen.WorkerDone[worker] = 1;
 }
 
-bool SynthesiseTiles(TMapGenerator& gen, const TTilesetCollection* tilesets, IProgress* progress) {
+bool SynthesiseTiles(TMapGenerator& gen, const TTileset& ts, int32_t workers, IProgress* progress) {
   // The run has a generator of its own: the shared one belongs to the sprite editor.
   PSpriteGenerator sg = NewSpriteGenerator();
-  if (gen.Multithreading) {
-    if (!RunWorkers(gen, tilesets, progress)) return false;
+  if (workers > 0) {
+    if (!RunWorkers(gen, ts, workers, progress)) return false;
     // The sweep: whatever the workers left.
     for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
       if (RunStopped(gen, progress)) return false;
-      if (StateOf(gen.Items[i]).load(std::memory_order_acquire) != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
+      if (StateOf(gen.Items[i]).load(std::memory_order_acquire) != kItemDone) SynthesiseItem(gen, *sg, ts, i);
     }
     return true;
   }
   for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
     ShowStage3(gen, progress, i);
     if (RunStopped(gen, progress)) return false;
-    if (gen.Items[i].State != kItemDone) SynthesiseItem(gen, *sg, tilesets, i);
+    if (gen.Items[i].State != kItemDone) SynthesiseItem(gen, *sg, ts, i);
   }
   return true;
 }
@@ -146,7 +138,8 @@ void ReplaceHalf(TMapGenerator& gen, int32_t from, int32_t to) {
 }
 
 bool DeRepeatTiles(TMapGenerator& gen, const TTileset& ts, IProgress* progress) {
-  int32_t t = gen.HighQuality ? 7 : gen.LowQuality ? 3 : 5;
+  const TGeneratorOptions& opt = gen.ActiveOptions();
+  int32_t t = opt.HighQuality ? 7 : opt.LowQuality ? 3 : 5;
   for (int32_t pass = 0; pass <= t; ++pass) {
     if (RunStopped(gen, progress)) return false;
     for (uint16_t cell : gen.TileGrid) ++gen.ItemUses[cell];

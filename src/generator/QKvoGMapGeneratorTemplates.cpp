@@ -32,7 +32,7 @@ int32_t LastIndex(int32_t last, size_t tableSize) {
 
 struct TDrawing {
   TMapGenerator& gen;
-  TGeneratorSettings& set;
+  const TGeneratorSettings& set;
   uint8_t s;
   int32_t n, m;  // largest subcell indexes
   int32_t w, h;  // map size in cells
@@ -40,7 +40,7 @@ struct TDrawing {
 
   // The kind's own steps plus those of the non-flat beach pass.
   void Total(int32_t kindTotal) { gen.TemplateProgressTotal = kindTotal + BeachSteps(); }
-  int32_t BeachSteps() const { return (gen.NonFlatBeach && s > 8) ? n - 1 : 0; }
+  int32_t BeachSteps() const { return (gen.DrawnNonFlatBeach && s > 8) ? n - 1 : 0; }
   void Step() { TemplateProgress(gen); }
   // MakeBrush(b) and the brush radius b * s that goes with it.
   uint8_t Brush(uint8_t multiple) {
@@ -56,11 +56,12 @@ struct TDrawing {
 };
 
 void StartDrawing(TMapGenerator& gen, uint8_t s, IProgress* progress) {
-  TGeneratorSettings& set = gen.Settings;
+  const TGeneratorSettings& set = gen.ActiveSettings();
   gen.SketchScale = s;
   gen.TemplateKind = set.TemplateKind;
-  set.SaveBackupEnabled = set.TemplateKind != 2;
-  set.MirrorResetToOff = false;
+  gen.Settings.HandBack.SaveBackupEnabled = set.TemplateKind != 2;
+  gen.Settings.HandBack.MirrorResetToOff = false;
+  gen.DrawnNonFlatBeach = gen.ActiveOptions().NonFlatBeach;
   gen.SaveFilePath.clear();
   gen.StripeCount = set.StripesCount;
   gen.StripeLength = set.StripesLength;
@@ -209,7 +210,7 @@ void DrawSwamp(TDrawing& d) {
     d.Step();
   }
   CornerSquares(d, gen.SwampStartSize);
-  gen.NonFlatBeach = 0;
+  gen.DrawnNonFlatBeach = 0;
 }
 
 void DrawChess(TDrawing& d) {
@@ -254,7 +255,7 @@ void DrawWheel(TDrawing& d) {
   gen.WheelConnectorSize = d.set.WheelConnectorSize;
   gen.WheelRotation = DegreesToRadians(d.set.WheelRotation);
   const int32_t count = std::min<int32_t>(gen.WheelStartCount, static_cast<int32_t>(gen.WheelBlobs.size()) - 1);
-  const uint8_t brush = d.Brush(gen.NonFlatBeach ? 1 : 2);
+  const uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 1 : 2);
   const int32_t cx = d.w / 2, cy = d.h / 2;
   TBlobOutline& centre = gen.WheelBlobs[0];
   centre.CentreX = cx;
@@ -282,7 +283,7 @@ void DrawIronCross(TDrawing& d) {
   if (gen.CrossBlobs.size() < 4) return;
   gen.CrossWidth = d.set.IronCrossWidth;
   const int32_t c = d.set.IronCrossSize;
-  const uint8_t brush = d.Brush(gen.NonFlatBeach ? 1 : 2);
+  const uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 1 : 2);
   d.Total(c + 7);
   for (int32_t i = 4; i <= LastIndex(c + 3, gen.CrossBlobs.size()); ++i) {
     d.Blob(gen.CrossBlobs[static_cast<size_t>(i)], gen.CrossWidth, false, brush);
@@ -309,7 +310,7 @@ void DrawIslandsAndLakes(TDrawing& d) {
   gen.IsLakesIslandCount = d.set.IslandsLakesIslandCount;
   gen.IsLakesLakeSize = d.set.IslandsLakesLakeSize;
   gen.IsLakesLakeCount = d.set.IslandsLakesLakeCount;
-  const uint8_t brush = d.Brush(gen.NonFlatBeach ? 2 : 3);
+  const uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 2 : 3);
   d.Total(gen.IsLakesIslandCount + gen.IsLakesLakeCount);
   DrawBlobList(d, gen.IsLakesIslandBlobs, gen.IsLakesIslandCount, gen.IsLakesIslandSize, false, brush);
   DrawBlobList(d, gen.IsLakesLakeBlobs, gen.IsLakesLakeCount, gen.IsLakesLakeSize, true, brush);
@@ -324,7 +325,7 @@ void DrawMiddleSea(TDrawing& d) {
   TBlobOutline sea = gen.LakeBlob;
   for (auto& r : sea.Radius)
     r = static_cast<uint8_t>(std::clamp(static_cast<int32_t>((r + 100 * k) / (k + 1)), 0, 255));
-  const uint8_t brush = d.Brush(gen.NonFlatBeach ? 2 : 4);
+  const uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 2 : 4);
   d.Blob(sea, gen.LakeSize, true, brush);
 }
 
@@ -332,14 +333,14 @@ void DrawIslands(TDrawing& d) {
   TMapGenerator& gen = d.gen;
   gen.IslandSize = d.set.IslandsSize;
   gen.IslandCount = d.set.IslandsCount;
-  const uint8_t brush = d.Brush(gen.NonFlatBeach ? 2 : 3);
+  const uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 2 : 3);
   d.Total(gen.IslandCount);
   DrawBlobList(d, gen.IslandBlobs, gen.IslandCount, gen.IslandSize, false, brush);
 }
 
 void DrawBilliards(TDrawing& d) {
   TMapGenerator& gen = d.gen;
-  gen.NonFlatBeach = 0;
+  gen.DrawnNonFlatBeach = 0;
   const int32_t r = d.set.BilliardsBallSize * d.s;
   gen.BallRadius = r;
   gen.BallSize = static_cast<uint16_t>(r);
@@ -405,7 +406,7 @@ void DrawArchipelago(TDrawing& d) {
   const int32_t cx = d.w / 2, cy = d.h / 2;
   d.Total(2 * n + 28 + m);
 
-  uint8_t brush = d.Brush(gen.NonFlatBeach ? 2 : 4);
+  uint8_t brush = d.Brush(gen.DrawnNonFlatBeach ? 2 : 4);
   d.Blob(gen.ArchipelagoBlobs[0], static_cast<int32_t>(size * 1.3), false, brush);
 
   brush = d.Brush(1);
@@ -424,7 +425,7 @@ void DrawArchipelago(TDrawing& d) {
     cursor = cursor >= 8 ? 0 : cursor + 1;
   }
 
-  brush = d.Brush(gen.NonFlatBeach ? 2 : 3);
+  brush = d.Brush(gen.DrawnNonFlatBeach ? 2 : 3);
   for (int32_t i = 0; i < n; ++i) {
     TBlobOutline& start = gen.ArchipelagoBlobs[static_cast<size_t>(i + 1)];
     MoveBlob(start, kTwoPi / static_cast<float>(n) * static_cast<float>(i) + rho, 1.1 * size - 5, cx, cy);
@@ -448,7 +449,7 @@ void DrawArchipelago(TDrawing& d) {
 // and the marks inside the border become land.
 void NonFlatBeachPass(TDrawing& d) {
   TMapGenerator& gen = d.gen;
-  if (!gen.NonFlatBeach || d.s <= 8) return;
+  if (!gen.DrawnNonFlatBeach || d.s <= 8) return;
   TGeneratorGrid& g = gen.SketchGrid;
   for (int32_t x = 1; x <= d.n - 1; ++x) {
     for (int32_t y = 1; y <= d.m - 1; ++y) {
@@ -501,21 +502,22 @@ void DrawKinds(TDrawing& d) {
 std::string DrawTemplate(TMapGenerator& gen, uint8_t scale, IProgress* progress, IMessageSink* messages) {
   const uint8_t s = ScaleOf(scale);
   StartDrawing(gen, s, progress);
-  TDrawing d{gen, gen.Settings, s, gen.BorderedWidth * s, gen.BorderedHeight * s, gen.Width, gen.Height, ""};
+  const TGeneratorSettings& set = gen.ActiveSettings();
+  TDrawing d{gen, set, s, gen.BorderedWidth * s, gen.BorderedHeight * s, gen.Width, gen.Height, ""};
   d.Total(0);
   DrawKinds(d);
   NonFlatBeachPass(d);
 
-  if (gen.Settings.MirrorHandPaint && gen.Settings.ManualPaint) DrawStrokes(gen, s, true);
+  if (set.MirrorHandPaint && set.ManualPaint) DrawStrokes(gen, s, true);
   if (!ApplyMirror(gen, s)) {
     if (messages) messages->ShowMessage(kDiagonalMirrorMessage);
-    gen.Settings.MirrorResetToOff = true;
+    gen.Settings.HandBack.MirrorResetToOff = true;
     gen.TemplateProgressControl = nullptr;
     return d.error;
   }
-  if (gen.Settings.ManualPaint) DrawStrokes(gen, s, false);
+  if (set.ManualPaint) DrawStrokes(gen, s, false);
   CoarsenSketch(gen, s);
-  if (gen.Settings.NegativeMap) NegateSketch(gen);
+  if (set.NegativeMap) NegateSketch(gen);
 
   BuildRelief(gen, s, progress);
   if (progress) {

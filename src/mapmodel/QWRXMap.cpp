@@ -117,7 +117,7 @@ TWRXTile* GetWRXTile(TWRXMap& node, int32_t index, uint32_t flags) {
   if ((flags & kRenderMissingTile) && !rec.Tile64 && rec.Tile32) {
     if (const TTileset* ts = NodeTileset(node)) {
       auto tile = NewTile64();
-      MakeCoastTile(node.Tilesets.get(), *ts, &rec.Tile32->Classes[0][0], 0, 0, &tile->Pixels[0][0]);
+      MakeCoastTile(*ts, &rec.Tile32->Classes[0][0], 0, 0, &tile->Pixels[0][0]);
       rec.Tile64 = std::move(tile);
     }
   }

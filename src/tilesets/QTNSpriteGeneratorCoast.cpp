@@ -228,15 +228,18 @@ uint8_t MixedContent(const TCensus& n) {
 
 }  // namespace
 
-const TTileset* CoastTileset(const TTilesetCollection* tilesets) {
+PTileset CoastTilesetEntry(const TTilesetCollection* tilesets) {
   if (tilesets == nullptr) return nullptr;
-  if (tilesets->Current != nullptr) return tilesets->Current;
-  return tilesets->Items.empty() ? nullptr : tilesets->Items.front().get();
+  if (tilesets->Current == nullptr) return tilesets->Items.empty() ? nullptr : tilesets->Items.front();
+  for (const PTileset& item : tilesets->Items)
+    if (item.get() == tilesets->Current) return item;
+  // A current tileset the collection does not own: shared without an owner.
+  return PTileset(PTileset(), tilesets->Current);
 }
 
-void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets, const TCoastRules& rules) {
-  const TTileset* ts = CoastTileset(tilesets);
-  if (ts == nullptr) return;
+const TTileset* CoastTileset(const TTilesetCollection* tilesets) { return CoastTilesetEntry(tilesets).get(); }
+
+void GenerateCoastTile(TSpriteGenerator& gen, const TTileset& ts, const TCoastRules& rules) {
   TGrid128 g;
   SpreadToFine(gen, g);
   TCensus n = CellCensus(gen, rules);
@@ -247,11 +250,11 @@ void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets
   AddFineCensus(g, n);
   uint8_t content = MixedContent(n);
   if (n.Coast > 0) GrowWaterRings(g);
-  if (n.Land > 0 || n.Coast > 0) GrowLandSide(g, *ts);
+  if (n.Land > 0 || n.Coast > 0) GrowLandSide(g, ts);
   for (int r = 0; r < kTileSize; ++r) {
     for (int c = 0; c < kTileSize; ++c) gen.ClassMask.Pixels[r][c] = g.C[31 + c][31 + r];
   }
-  ComposeWithRelief(*ts, gen.ClassMask, gen.Relief, 0, 0, gen.TileA, rules.Noise);
+  ComposeWithRelief(ts, gen.ClassMask, gen.Relief, 0, 0, gen.TileA, rules.Noise);
   gen.TileA.Content = content;
   gen.ClassMask.Spare = 1;
   gen.ClassMask.Pass = gen.Dominant;
@@ -260,14 +263,13 @@ void GenerateCoastTile(TSpriteGenerator& gen, const TTilesetCollection* tilesets
   gen.TileA.Pass = gen.Dominant;
 }
 
-void MakeCoastTile(const TTilesetCollection* tilesets, const TTileset& ts, const uint8_t* classes, uint8_t mode,
-                   uint8_t fillColor, uint8_t* pixels) {
+void MakeCoastTile(const TTileset& ts, const uint8_t* classes, uint8_t mode, uint8_t fillColor, uint8_t* pixels) {
   PSpriteGenerator gen = NewSpriteGenerator();
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) gen->CellGrid[r][c] = classes[(8 + r) * 32 + 8 + c];
   }
   std::memcpy(gen->Neighbourhood, classes, sizeof(gen->Neighbourhood));
-  GenerateCoastTile(*gen, tilesets);
+  GenerateCoastTile(*gen, ts);
   if (mode == 0) {
     std::memcpy(pixels, gen->TileA.Pixels, kTilePixels);
   } else if (mode == kMakeCoastMaskMode) {

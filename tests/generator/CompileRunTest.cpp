@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "generator/QKvoGMapGenerator.h"
+#include "generator/GeneratorTestSupport.h"
+#include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
+#include "platform/RunTimeRandom.h"
 #include "starter/StarterTileset.h"
 #include "support/BoxText.h"
 #include "support/TestSupport.h"
@@ -18,11 +24,12 @@ std::unique_ptr<TMapGenerator> MakeRunGenerator(uint8_t kind, uint16_t size, int
   auto gen = NewMapGenerator();
   gen->Settings.TemplateKind = kind;
   gen->Settings.MapWidth = gen->Settings.MapHeight = size;
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = seed;
   gen->RandomTablePos = seed;
-  PrepareShapes(*gen);
-  gen->WorkerCountSetting = 7;
+  const std::string drawn = PrepareShapes(*gen);
+  EXPECT_TRUE(drawn.empty() || kind == 2) << drawn;  // kind 2 has no save game here
+  gen->Options.WorkerCountSetting = 7;
   gen->Idle = 0;
   return gen;
 }
@@ -41,7 +48,7 @@ void WritePicture(const TMapGenerator& gen, const std::string& name) {
       for (int y = 0; y < 64 / step; ++y)
         for (int x = 0; x < 64 / step; ++x) pic.At(column * 64 / step + x, row * 64 / step + y) = t.Pixels[y * step][x * step];
     }
-  SavePNG8(std::string(dir) + "/" + name + ".png", pic);
+  EXPECT_EQ(SavePNG8(std::string(dir) + "/" + name + ".png", pic), "");
 }
 
 }  // namespace
@@ -51,14 +58,14 @@ TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
   TBoxText text;
   for (uint8_t kind = 0; kind < kTemplateKindCount; ++kind) {
     auto gen = MakeRunGenerator(kind, 36, 100 + kind);
-    gen->ObstaclesOn = gen->ObstacleRing = gen->ObstaclesOnLand = 1;
-    gen->ObstacleAmount = 20;
-    gen->AddText = 1;
-    gen->MapText = "kind " + std::to_string(kind);
+    gen->Options.ObstaclesOn = gen->Options.ObstacleRing = gen->Options.ObstaclesOnLand = 1;
+    gen->Options.ObstacleAmount = 20;
+    gen->Options.AddText = 1;
+    gen->Options.MapText = "kind " + std::to_string(kind);
     TFlagProgress progress;
     TTempDir dir;
-    TCompileEnvironment env{coll.get(), dir.Path(), &progress, &text, nullptr, nullptr};
-    ASSERT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Completed) << int(kind);
+    TCompileEnvironment env{coll.get(), dir.Path(), &progress, &text, nullptr};
+    ASSERT_EQ(CompileMap(*gen, env, true, false).Status, TRunStatus::Completed) << int(kind);
     EXPECT_EQ(gen->SketchScale, 1) << "the preview is back at scale 1";
     ASSERT_EQ(gen->TileGrid.size(), 36u * 36u);
     ASSERT_EQ(gen->MinimapGrid.size(), 36u * 36u);
@@ -85,13 +92,14 @@ TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
 
 TEST(CompileRun, NoTilesetWritesNothingAndSays) {
   TTilesetCollection empty;
-  TRecordedMessages messages;
   auto gen = MakeRunGenerator(4, 20, 5);
   TTempDir dir;
-  TCompileEnvironment env{&empty, dir.Path(), nullptr, nullptr, &messages, nullptr};
-  EXPECT_EQ(CompileMap(*gen, env, true, false), TCompileResult::NoTileset);
+  TCompileEnvironment env{&empty, dir.Path(), nullptr, nullptr, nullptr};
+  const TCompileResult result = CompileMap(*gen, env, true, false);
+  EXPECT_EQ(result.Status, TRunStatus::NothingToDo);
+  EXPECT_EQ(result.Messages, std::vector<std::string>{kNoCurrentTileset});
   EXPECT_EQ(gen->ItemHigh, -1);
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"No current tileset"});
+  EXPECT_EQ(gen->SketchScale, 16) << "the run ends after the template";
 }
 
 namespace {
@@ -115,25 +123,152 @@ TEST(CompileRun, StopInEveryStageLeavesNoMap) {
   for (const char* stage : {"Stage (1/4)", "Stage (2/4)", "Stage (3/4)", "Stage (4/4)"}) {
     for (uint8_t threads : {0, 1}) {
       auto gen = MakeRunGenerator(3, 24, 9);
-      gen->Multithreading = threads;
-      gen->ObstaclesOn = gen->ObstaclesOnLand = 1;
+      gen->Options.Multithreading = threads;
+      gen->Options.ObstaclesOn = gen->Options.ObstaclesOnLand = 1;
       TStopAt progress(stage);
       TTempDir dir;
-      TCompileEnvironment env{coll.get(), dir.Path(), &progress, nullptr, nullptr, nullptr};
-      EXPECT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Stopped) << stage;
+      TCompileEnvironment env{coll.get(), dir.Path(), &progress, nullptr, nullptr};
+      EXPECT_EQ(CompileMap(*gen, env, true, false).Status, TRunStatus::Stopped) << stage;
       EXPECT_EQ(gen->SketchScale, 1);
-      EXPECT_EQ(gen->WorkerHigh, -1);
     }
   }
+}
+
+namespace {
+// Runs action once, when a caption starting with stage shows.
+class TActAt : public IProgress {
+ public:
+  TActAt(std::string stage, std::function<void()> action) : stage_(std::move(stage)), action_(std::move(action)) {}
+  void SetCaption(const std::string& text) override {
+    if (action_ && text.rfind(stage_, 0) == 0) std::exchange(action_, nullptr)();
+  }
+
+ private:
+  std::string stage_;
+  std::function<void()> action_;
+};
+
+// A save game of an island in water with scattered cells of value 7 (obstacles).
+uint8_t IslandSaveByte(int x, int y) {
+  if ((x - 56) * (x - 56) + (y - 56) * (y - 56) < 900) return 1;
+  return (x + y) % 9 ? 2 : 7;
+}
+
+}  // namespace
+
+// Every failure that does not end a run reaches the caller in the result.
+TEST(CompileRun, MessagesReachTheCaller) {
+  auto coll = StarterCollectionFixture();
+  struct TRun {
+    std::string ProgramDir;
+    std::unique_ptr<IProgress> Progress;
+    bool Backup = false;
+  };
+  struct TCase {
+    const char* name;
+    // Prepares the generator and the run; returns a part of the first
+    // message the run must hand back.
+    std::function<std::string(TMapGenerator&, TTempDir&, TRun&)> setup;
+    size_t messages = 1;
+  };
+  const TCase cases[] = {
+      {"damaged tile cache index",
+       [](TMapGenerator&, TTempDir& dir, TRun&) {
+         WriteBytes(dir.File(kGenCacheFileName), {0xE7, 0x03, 0, 0, 1, 2, 3});  // 1000 entries in 7 bytes
+         auto probe = NewMapGenerator();
+         return LoadGenCache(*probe, dir.Path());
+       }},
+      {"missing save game of kind 2",
+       [](TMapGenerator& gen, TTempDir& dir, TRun&) {
+         gen.Settings.TemplateKind = 2;
+         gen.Settings.SaveFilePath = dir.File("gone.hot");
+         gen.Options.SaveFileTemplate = 1;
+         return "Save file not found: " + dir.File("gone.hot");
+       }},
+      {"refused diagonal mirror",
+       [](TMapGenerator& gen, TTempDir&, TRun&) {
+         gen.Settings.MirrorMode = TMirrorMode::Diagonal;
+         gen.Settings.MapHeight = 20;
+         TRecordedMessages prepared;
+         EXPECT_EQ(PrepareShapes(gen, &prepared), "");
+         EXPECT_EQ(prepared.Messages, std::vector<std::string>{kDiagonalMirrorMessage});
+         gen.Settings.HandBack.MirrorResetToOff = false;
+         return std::string(kDiagonalMirrorMessage);
+       }},
+      {"map source backup into a missing folder",
+       [](TMapGenerator&, TTempDir& dir, TRun& run) {
+         run.Backup = true;
+         run.ProgramDir = dir.Path() + "missing/";
+         return std::string("Backup_000.src");
+       }},
+      {"save game gone before its obstacles",
+       [](TMapGenerator& gen, TTempDir& dir, TRun& run) {
+         const std::string save = dir.File("game.hot");
+         WriteSaveGame(save, IslandSaveByte);
+         gen.Settings.TemplateKind = 2;
+         gen.Settings.SaveFilePath = save;
+         gen.Options.SaveFileTemplate = 1;
+         run.Progress = std::make_unique<TActAt>("Stage (2/4)", [save] { std::remove(save.c_str()); });
+         return save;
+       },
+       2},  // and the closing drawing misses the save game
+  };
+  for (const TCase& c : cases) {
+    auto gen = MakeRunGenerator(4, 24, 3);
+    TTempDir dir;
+    TRun run{dir.Path(), nullptr, false};
+    const std::string expected = c.setup(*gen, dir, run);
+    TCompileEnvironment env{coll.get(), run.ProgramDir, run.Progress.get(), nullptr, nullptr};
+    const TCompileResult result = CompileMap(*gen, env, true, run.Backup);
+    EXPECT_EQ(result.Status, TRunStatus::Completed) << c.name;
+    EXPECT_EQ(gen->Settings.HandBack.MirrorResetToOff, std::string(c.name) == "refused diagonal mirror") << c.name;
+    ASSERT_EQ(result.Messages.size(), c.messages) << c.name;
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_NE(result.Messages[0].find(expected), std::string::npos) << c.name << ": " << result.Messages[0];
+  }
+}
+
+// A second run asked for while the first processes events is refused, and
+// the first goes on with the input it copied at its start.
+TEST(CompileRun, ASecondRunIsRefusedAndTheFirstKeepsItsInput) {
+  auto coll = StarterCollectionFixture();
+  TTempDir dir;
+  auto run = [&](IProgress* progress, std::unique_ptr<TMapGenerator>& gen) {
+    gen->Options.SynthesisSeed = 5;
+    SeedRunTimeRandom(11);
+    TCompileEnvironment env{coll.get(), dir.Path(), progress, nullptr, nullptr};
+    return CompileMap(*gen, env, true, false);
+  };
+  auto undisturbed = MakeRunGenerator(10, 24, 7);
+  ASSERT_EQ(run(nullptr, undisturbed).Status, TRunStatus::Completed);
+
+  auto gen = MakeRunGenerator(10, 24, 7);
+  TCompileResult inner;
+  TActAt progress("Stage (2/4)", [&] {
+    TCompileEnvironment again{coll.get(), dir.Path(), nullptr, nullptr, nullptr};
+    inner = CompileMap(*gen, again, true, false);
+    gen->Options.FlatMinimap = 1;  // the window changes an option meanwhile
+    gen->Settings.TemplateKind = 3;
+  });
+  const TCompileResult outer = run(&progress, gen);
+  EXPECT_EQ(inner.Status, TRunStatus::NothingToDo);
+  EXPECT_EQ(inner.Messages, std::vector<std::string>{kCompileBusy});
+  ASSERT_EQ(outer.Status, TRunStatus::Completed);
+  EXPECT_TRUE(outer.Messages.empty());
+  EXPECT_EQ(gen->TemplateKind, 10) << "the closing drawing used the run's copy";
+  EXPECT_EQ(gen->TileGrid, undisturbed->TileGrid);
+  EXPECT_EQ(gen->MinimapGrid, undisturbed->MinimapGrid) << "a textured minimap, as the run's copy asks";
+  EXPECT_EQ(gen->RunInput, nullptr);
+  EXPECT_EQ(gen->Options.FlatMinimap, 1) << "the window's change stays for the next run";
 }
 
 TEST(CompileRun, FlatMinimapHasAtMostFourColours) {
   auto coll = StarterCollectionFixture();
   auto gen = MakeRunGenerator(10, 36, 21);  // islands: land, coast and water
-  gen->FlatMinimap = 1;
+  gen->Options.FlatMinimap = 1;
   TTempDir dir;
-  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
-  ASSERT_EQ(CompileMap(*gen, env, true, false), TCompileResult::Completed);
+  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr};
+  ASSERT_EQ(CompileMap(*gen, env, true, false).Status, TRunStatus::Completed);
   std::set<uint8_t> colours(gen->MinimapGrid.begin(), gen->MinimapGrid.end());
   EXPECT_LE(colours.size(), 4u);
   EXPECT_GE(colours.size(), 2u);
@@ -202,8 +337,8 @@ TEST(PlaceObstacle, AmountOneTriesTwoPlacements) {
   ts.Obstacles = small;
   auto gen = MakeObstacleField(12, 12, {});
   gen->Idle = 0;
-  gen->ObstaclesOnLand = 1;
-  gen->ObstacleAmount = 1;
+  gen->Options.ObstaclesOnLand = 1;
+  gen->Options.ObstacleAmount = 1;
   ASSERT_TRUE(PlaceStageObstacles(*gen, ts, nullptr));
   EXPECT_EQ(gen->ObstacleHigh, 1);
 }
@@ -211,12 +346,16 @@ TEST(PlaceObstacle, AmountOneTriesTwoPlacements) {
 TEST(MapText, StripWidthFollowsTheText) {
   TBoxText text;
   struct Case { std::string text; uint8_t large; int32_t cells; } cases[] = {
-      {"", 0, 0}, {"abc", 0, 1},  // an empty text makes a strip of one unmarked cell {"abcdefgh", 0, 2}, {std::string(100, 'x'), 0, 9}, {"abcd", 1, 2},
+      {"", 0, 0},  // an empty text makes a strip of one unmarked cell
+      {"abc", 0, 1},
+      {"abcdefgh", 0, 2},
+      {std::string(100, 'x'), 0, 9},
+      {"abcd", 1, 2},
   };
   for (const auto& c : cases) {
     auto gen = MakeObstacleField(10, 12, {});
-    gen->MapText = c.text;
-    gen->LargeFont = c.large;
+    gen->Options.MapText = c.text;
+    gen->Options.LargeFont = c.large;
     StampMapText(*gen, text);
     int32_t changed = 0;
     for (int32_t column = 0; column < 10; ++column) changed += gen->TileGrid[11 * 10 + column] != 0;

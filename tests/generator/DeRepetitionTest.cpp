@@ -45,8 +45,8 @@ TEST(DeRepetition, CountsAccumulateOverPasses) {
   };
   for (const auto& c : cases) {
     auto gen = MakeRepeated(c.cells, c.hits);
-    gen->LowQuality = c.low;
-    gen->HighQuality = c.high;
+    gen->Options.LowQuality = c.low;
+    gen->Options.HighQuality = c.high;
     ASSERT_TRUE(DeRepeatTiles(*gen, ts, nullptr));
     EXPECT_EQ(gen->ItemHigh > 1, c.split) << c.cells << " cells, " << c.hits << " hits";
     if (gen->ItemHigh > 1) {

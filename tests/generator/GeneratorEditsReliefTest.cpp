@@ -12,14 +12,14 @@ namespace {
 
 std::unique_ptr<TMapGenerator> Islands(int32_t seed = 31, uint16_t width = 112, uint16_t height = 112) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = seed;
-  gen->NoRelief = 1;
-  gen->ReliefAtBeach = 0;
+  gen->Options.NoRelief = 1;
+  gen->Options.ReliefAtBeach = 0;
   gen->Settings.TemplateKind = 10;
   gen->Settings.MapWidth = width;
   gen->Settings.MapHeight = height;
-  PrepareShapes(*gen);
+  EXPECT_EQ(PrepareShapes(*gen), "");
   return gen;
 }
 
@@ -61,7 +61,7 @@ TEST(MirrorTest, EveryModeIsSymmetric) {
     for (const Row& row : rows) {
       auto gen = Islands();
       gen->Settings.MirrorMode = row.mode;
-      DrawTemplate(*gen, s, nullptr);
+      EXPECT_EQ(DrawTemplate(*gen, s, nullptr), "");
       ExpectSymmetry(gen->SketchGrid, row.symmetry, MirrorModeCaption(row.mode));
       EXPECT_GT(CountCode(gen->SketchGrid, kSketchLand), 100u);
     }
@@ -70,8 +70,8 @@ TEST(MirrorTest, EveryModeIsSymmetric) {
 TEST(MirrorTest, LeftRightKeepsTheLeftHalfAndTheMiddleColumn) {
   auto plain = Islands(), mirrored = Islands();
   mirrored->Settings.MirrorMode = TMirrorMode::LeftRight;
-  DrawTemplate(*plain, 1, nullptr);
-  DrawTemplate(*mirrored, 1, nullptr);
+  EXPECT_EQ(DrawTemplate(*plain, 1, nullptr), "");
+  EXPECT_EQ(DrawTemplate(*mirrored, 1, nullptr), "");
   const int n = 114;
   for (int x = 0; x <= n / 2; ++x)
     for (int y = 0; y <= 114; ++y) ASSERT_EQ(mirrored->SketchGrid.At(x, y), plain->SketchGrid.At(x, y));
@@ -84,7 +84,7 @@ TEST(MirrorTest, DiagonalOnANonSquareMapIsRefused) {
     auto gen = Islands(31, 112, 100);
     auto plain = Islands(31, 112, 100);
     for (auto* g : {gen.get(), plain.get()}) {
-      g->NoRelief = 0;
+      g->Options.NoRelief = 0;
       g->Settings.ManualPaint = true;
       g->Settings.NegativeMap = true;
       AddStrokeAtCell(*g, 20, 20, 0, -30);  // second pass only
@@ -92,24 +92,24 @@ TEST(MirrorTest, DiagonalOnANonSquareMapIsRefused) {
     gen->Settings.MirrorMode = mode;
     TRecordedMessages messages;
     TFlagProgress progress;
-    DrawTemplate(*gen, 1, &progress, &messages);
+    EXPECT_EQ(DrawTemplate(*gen, 1, &progress, &messages), "");
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(messages.Messages[0],
               "Diagonal mirror can be used only on square maps\r\n"
               "Диагональная симметрия актуальна только для квадратных карт");
-    EXPECT_TRUE(gen->Settings.MirrorResetToOff);
+    EXPECT_TRUE(gen->Settings.HandBack.MirrorResetToOff);
     EXPECT_NE(progress.Caption, "Stage (1/4) OK");
     for (uint8_t v : gen->ReliefGrid.Cells) ASSERT_EQ(v, 0);
     // The template only: no stroke, no negative map.
     plain->Settings.NegativeMap = false;
     plain->Settings.ManualPaint = false;
-    DrawTemplate(*plain, 1, nullptr);
+    EXPECT_EQ(DrawTemplate(*plain, 1, nullptr), "");
     EXPECT_EQ(gen->SketchGrid, plain->SketchGrid);
   }
   auto square = Islands();
   square->Settings.MirrorMode = TMirrorMode::Diagonal;
-  DrawTemplate(*square, 1, nullptr);
-  EXPECT_FALSE(square->Settings.MirrorResetToOff);
+  EXPECT_EQ(DrawTemplate(*square, 1, nullptr), "");
+  EXPECT_FALSE(square->Settings.HandBack.MirrorResetToOff);
 }
 
 // ---- strokes ------------------------------------------------------------------------
@@ -135,7 +135,7 @@ TEST(StrokeTest, PassesFollowPenSignAndOptions) {
   for (const Row& row : rows) {
     auto gen = Empty(row.manual, row.mirrorHand);
     AddStrokeAtCell(*gen, 30, 30, 0, row.pen);
-    DrawTemplate(*gen, 1, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, 1, nullptr), "");
     EXPECT_EQ(gen->SketchGrid.At(31, 31) == kSketchLand, row.drawn) << row.pen << row.manual << row.mirrorHand;
   }
 }
@@ -144,7 +144,7 @@ TEST(StrokeTest, PositiveStrokesAreMirroredNegativeOnesNot) {
   auto gen = Empty(true, true, TMirrorMode::LeftRight);
   AddStrokeAtCell(*gen, 10, 30, 0, 20);   // before the mirror
   AddStrokeAtCell(*gen, 10, 70, 0, -20);  // after it
-  DrawTemplate(*gen, 1, nullptr);
+  EXPECT_EQ(DrawTemplate(*gen, 1, nullptr), "");
   const TGeneratorGrid& g = gen->SketchGrid;
   EXPECT_EQ(g.At(11, 31), kSketchLand);
   EXPECT_EQ(g.At(114 - 11, 31), kSketchLand);
@@ -161,7 +161,7 @@ TEST(StrokeTest, BrushRadiusIsTwiceThePenAtLeastTwo) {
   for (const Row& row : rows) {
     auto gen = Empty(true, false);
     AddStrokeAtCell(*gen, 40, 40, 0, row.pen);
-    DrawTemplate(*gen, row.s, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, row.s, nullptr), "");
     const int c = 41 * row.s + row.s;
     size_t disk = 0;
     for (int i = -row.radius; i <= row.radius; ++i)
@@ -170,7 +170,7 @@ TEST(StrokeTest, BrushRadiusIsTwiceThePenAtLeastTwo) {
     EXPECT_EQ(gen->SketchGrid.At(c + row.radius, c), kSketchLand);
     // A water stroke on top takes it back.
     AddStrokeAtCell(*gen, 40, 40, kSketchWater, row.pen);
-    DrawTemplate(*gen, row.s, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, row.s, nullptr), "");
     EXPECT_EQ(CountCode(gen->SketchGrid, kSketchLand), 0u);
   }
 }
@@ -179,7 +179,7 @@ TEST(StrokeTest, WholeCellStrokesAndPixelConversion) {
   auto gen = Empty(true, false);
   AddStrokeAtCell(*gen, -5, -5, 0, 10);  // cell (-6, -6): block mode
   EXPECT_EQ(gen->StrokeCells[0].X, -6);
-  DrawTemplate(*gen, 16, nullptr);
+  EXPECT_EQ(DrawTemplate(*gen, 16, nullptr), "");
   // point -80: X = 80, r = 2 * 16 = 32, size 32: subcells 81 .. 110 on both axes
   EXPECT_EQ(CountCode(gen->SketchGrid, kSketchLand), 30u * 30u);
   EXPECT_EQ(gen->SketchGrid.At(81, 81), kSketchLand);
@@ -193,13 +193,15 @@ TEST(StrokeTest, WholeCellStrokesAndPixelConversion) {
   AddStrokeAtPixel(*gen, -9, -9, 1, 5);
   EXPECT_EQ(gen->StrokeCells[2].X, -3);
   EXPECT_EQ(gen->StrokeHigh, 2);
-  gen->StrokeHigh = 0;  // undo keeps the arrays; the next stroke reuses the slot
+  DropStrokes(*gen, 2);  // undo keeps the arrays; the next stroke reuses the slot
   AddStrokeAtCell(*gen, 1, 2, 0, 5);
   EXPECT_EQ(gen->StrokeHigh, 1);
   EXPECT_EQ(gen->StrokeCells.size(), 3u);
   EXPECT_EQ(gen->StrokeCells[1].Y, 3);
 }
 
+// Undo clicks drop whole groups and never go below none; what was dropped is
+// drawn no more, and a later edit is recorded normally.
 TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
   // The negated cell of AddStrokeAtCell: -0 is not negative, so cell (0, 5)
   // would land elsewhere; the whole-cell entry stores what negation gives
@@ -228,7 +230,7 @@ TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
   auto block = [&](int32_t cx, int32_t cy) {
     auto gen = Empty(true, false);
     AddWholeCellStrokeAtCell(*gen, cx, cy, 0, 10);
-    DrawTemplate(*gen, s, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, s, nullptr), "");
     std::set<std::pair<int32_t, int32_t>> land;
     for (int32_t x = 0; x < gen->SketchGrid.Columns; ++x)
       for (int32_t y = 0; y < gen->SketchGrid.Rows; ++y)
@@ -252,6 +254,35 @@ TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
   EXPECT_EQ(gen->StrokeHigh, 2);
 }
 
+TEST(StrokeTest, UndoDropsTheLastEditsAndNeverBelowNone) {
+  auto kept = Empty(true, false), undone = Empty(true, false);
+  for (int i = 0; i < 2; ++i) AddStrokeAtCell(*kept, 10 + 20 * i, 30, 0, 20);
+  for (int i = 0; i < 7; ++i) AddStrokeAtCell(*undone, 10 + 20 * i, 30, 0, 20);
+  DropStrokes(*undone, kStrokeStepBack);
+  EXPECT_EQ(undone->StrokeHigh, 1);
+  EXPECT_EQ(DrawTemplate(*kept, 2, nullptr), "");
+  EXPECT_EQ(DrawTemplate(*undone, 2, nullptr), "");
+  EXPECT_EQ(undone->SketchGrid, kept->SketchGrid);
+  for (int click = 0; click < 3; ++click) DropStrokes(*undone, kStrokeStepBack);
+  EXPECT_EQ(undone->StrokeHigh, -1);
+  AddStrokeAtCell(*undone, 5, 6, 1, 10);
+  EXPECT_EQ(undone->StrokeHigh, 0);
+  EXPECT_EQ(undone->StrokeCells[0].X, 6);
+  DropStrokes(*undone, kDropAll);
+  EXPECT_EQ(undone->StrokeHigh, -1);
+
+  auto marks = Islands();
+  for (int i = 0; i < 6; ++i) AddReliefMarkAtCell(*marks, 10 + i, 10, 50, 3);
+  DropReliefMarks(*marks, kMarkStepBack);
+  EXPECT_EQ(marks->MarkHigh, 1);
+  DropReliefMarks(*marks, kMarkStepBack);
+  EXPECT_EQ(marks->MarkHigh, -1);
+  AddReliefMarkAtCell(*marks, 20, 20, 50, 3);
+  EXPECT_EQ(marks->MarkHigh, 0);
+  DropReliefMarks(*marks, kDropAll);
+  EXPECT_EQ(marks->MarkHigh, -1);
+}
+
 TEST(ReliefMarkTest, BoundsAndLevelOne) {
   auto gen = Islands();
   gen->SketchScale = 1;
@@ -272,9 +303,9 @@ TEST(ReliefMarkTest, BoundsAndLevelOne) {
 TEST(CoarsenTest, BlocksTakeTheirFirstSubcell) {
   for (int block : {4, 8}) {
     auto plain = Islands(), coarse = Islands();
-    (block == 4 ? coarse->LowQuality : coarse->VeryLowQuality) = 1;
-    DrawTemplate(*plain, 16, nullptr);
-    DrawTemplate(*coarse, 16, nullptr);
+    (block == 4 ? coarse->Options.LowQuality : coarse->Options.VeryLowQuality) = 1;
+    EXPECT_EQ(DrawTemplate(*plain, 16, nullptr), "");
+    EXPECT_EQ(DrawTemplate(*coarse, 16, nullptr), "");
     const TGeneratorGrid &p = plain->SketchGrid, &c = coarse->SketchGrid;
     const int n = 1824, whole = (n / block) * block;
     for (int x = 0; x <= n; ++x)
@@ -286,9 +317,9 @@ TEST(CoarsenTest, BlocksTakeTheirFirstSubcell) {
     EXPECT_FALSE(p == c);
   }
   auto one = Islands(), plainOne = Islands();
-  one->LowQuality = 1;
-  DrawTemplate(*one, 1, nullptr);
-  DrawTemplate(*plainOne, 1, nullptr);
+  one->Options.LowQuality = 1;
+  EXPECT_EQ(DrawTemplate(*one, 1, nullptr), "");
+  EXPECT_EQ(DrawTemplate(*plainOne, 1, nullptr), "");
   EXPECT_EQ(one->SketchGrid, plainOne->SketchGrid);  // not at scale 1
 }
 
@@ -296,8 +327,8 @@ TEST(NegativeMapTest, SwapsLandAndWaterAndShoreBecomesWater) {
   auto plain = Islands(), negative = Islands();
   for (auto* g : {plain.get(), negative.get()}) g->Settings.TemplateKind = 6;
   negative->Settings.NegativeMap = true;
-  DrawTemplate(*plain, 2, nullptr);
-  DrawTemplate(*negative, 2, nullptr);
+  EXPECT_EQ(DrawTemplate(*plain, 2, nullptr), "");
+  EXPECT_EQ(DrawTemplate(*negative, 2, nullptr), "");
   ASSERT_GT(CountCode(plain->SketchGrid, kSketchShore), 0u);
   EXPECT_EQ(CountCode(negative->SketchGrid, kSketchShore), 0u);
   for (size_t i = 0; i < plain->SketchGrid.Cells.size(); ++i)
@@ -312,8 +343,8 @@ std::unique_ptr<TMapGenerator> ReliefFixture(bool noRelief, bool atBeach) {
   for (int x = 40; x <= 180; ++x)
     for (int y = 40; y <= 180; ++y) gen->SketchGrid.At(x, y) = kSketchLand;
   gen->SketchGrid.At(20, 20) = kSketchLand;
-  gen->NoRelief = noRelief;
-  gen->ReliefAtBeach = atBeach;
+  gen->Options.NoRelief = noRelief;
+  gen->Options.ReliefAtBeach = atBeach;
   return gen;
 }
 
@@ -375,10 +406,10 @@ TEST(ReliefTest, EdgesAreCopiedAndHeightsInRangeForEveryOption) {
     for (uint8_t kind : {uint8_t(4), uint8_t(9), uint8_t(6)}) {
       auto gen = Islands(11);
       gen->Settings.TemplateKind = kind;
-      gen->NoRelief = row.noRelief;
-      gen->ReliefAtBeach = row.atBeach;
+      gen->Options.NoRelief = row.noRelief;
+      gen->Options.ReliefAtBeach = row.atBeach;
       AddReliefMarkAtCell(*gen, 50, 50, 90, 4);  // marks make the beach-only relief smooth too
-      DrawTemplate(*gen, 2, nullptr);
+      EXPECT_EQ(DrawTemplate(*gen, 2, nullptr), "");
       const TGeneratorGrid &r = gen->ReliefGrid, &s = gen->SketchGrid;
       const int n = r.Columns - 1, m = r.Rows - 1;
       for (int x = 0; x <= n; ++x) {
@@ -423,10 +454,10 @@ TEST(ReliefTest, MarksRaiseToTheFloorAndNeverTouchWater) {
 TEST(ReliefTest, WithoutBeachRoughnessTheSeedDecides) {
   auto build = [](bool atBeach, uint64_t runTimeSeed) {
     auto gen = Islands(77);
-    gen->NoRelief = 0;
-    gen->ReliefAtBeach = atBeach;
+    gen->Options.NoRelief = 0;
+    gen->Options.ReliefAtBeach = atBeach;
     SeedRunTimeRandom(runTimeSeed);
-    DrawTemplate(*gen, 2, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, 2, nullptr), "");
     return gen->ReliefGrid;
   };
   EXPECT_EQ(build(false, 1), build(false, 2));

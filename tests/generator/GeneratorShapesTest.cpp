@@ -53,98 +53,6 @@ TEST(RandomTableTest, RandomizeSeedStaysInRange) {
   EXPECT_EQ(highest, RandomTableSize - 1);
 }
 
-TEST(GeneratorSettingsTest, DefaultsOfSettingsAndGenerator) {
-  TGeneratorSettings set;
-  auto gen = NewMapGenerator();
-  struct Row {
-    const char* name;
-    int64_t value, expected;
-  } rows[] = {
-      {"TemplateKind", set.TemplateKind, 4},
-      {"MapWidth", set.MapWidth, 112},
-      {"MapHeight", set.MapHeight, 112},
-      {"PentagramLine", set.PentagramLine, 3},
-      {"WheelCentreSize", set.WheelCentreSize, 10},
-      {"WheelStartCount", set.WheelStartCount, 3},
-      {"WheelStartSize", set.WheelStartSize, 35},
-      {"WheelRotation", set.WheelRotation, 0},
-      {"WheelConnectorSize", set.WheelConnectorSize, 4},
-      {"IronCrossSize", set.IronCrossSize, 22},
-      {"IronCrossWidth", set.IronCrossWidth, 17},
-      {"IronCrossCorner", set.IronCrossCorner, 25},
-      {"SpiralWidth", set.SpiralWidth, 2},
-      {"SpiralStep", set.SpiralStep, 15},
-      {"SpiralRotation", set.SpiralRotation, 0},
-      {"SpiralCorner", set.SpiralCorner, 10},
-      {"SwampWater", set.SwampWater, 5},
-      {"SwampStartSize", set.SwampStartSize, 10},
-      {"ChessCellSize", set.ChessCellSize, 30},
-      {"IslandsLakesIslandSize", set.IslandsLakesIslandSize, 30},
-      {"IslandsLakesIslandCount", set.IslandsLakesIslandCount, 10},
-      {"IslandsLakesLakeSize", set.IslandsLakesLakeSize, 15},
-      {"IslandsLakesLakeCount", set.IslandsLakesLakeCount, 5},
-      {"LakeSize", set.LakeSize, 20},
-      {"LakeRoundness", set.LakeRoundness, 20},
-      {"IslandsSize", set.IslandsSize, 30},
-      {"IslandsCount", set.IslandsCount, 10},
-      {"BilliardsBallSize", set.BilliardsBallSize, 15},
-      {"BilliardsBallCount", set.BilliardsBallCount, 10},
-      {"StripesCount", set.StripesCount, 20},
-      {"StripesLength", set.StripesLength, 14},
-      {"StripesWidth", set.StripesWidth, 10},
-      {"ArchipelagoSize", set.ArchipelagoSize, 30},
-      {"ArchipelagoStartCount", set.ArchipelagoStartCount, 3},
-      {"ArchipelagoStartSize", set.ArchipelagoStartSize, 20},
-      {"ArchipelagoRotation", set.ArchipelagoRotation, 30},
-      {"ArchipelagoWater", set.ArchipelagoWater, 10},
-      {"ArchipelagoSideCount", set.ArchipelagoSideCount, 0},
-      {"ArchipelagoSideSize", set.ArchipelagoSideSize, 20},
-      {"ArchipelagoSideRotation", set.ArchipelagoSideRotation, 0},
-      {"StripesCountMax", set.StripesCountMax, 100},
-      {"StripesLengthMax", set.StripesLengthMax, 200},
-      {"StripesWidthMax", set.StripesWidthMax, 40},
-      {"IronCrossSizeMax", set.IronCrossSizeMax, 50},
-      {"IslandsLakesIslandCountMax", set.IslandsLakesIslandCountMax, 100},
-      {"IslandsLakesLakeCountMax", set.IslandsLakesLakeCountMax, 100},
-      {"IslandsCountMax", set.IslandsCountMax, 100},
-      {"BilliardsBallCountMax", set.BilliardsBallCountMax, 200},
-      {"MirrorMode", static_cast<int>(set.MirrorMode), static_cast<int>(TMirrorMode::Off)},
-      {"MirrorHandPaint", set.MirrorHandPaint, 0},
-      {"ManualPaint", set.ManualPaint, 0},
-      {"NegativeMap", set.NegativeMap, 0},
-      {"ReliefSmoothness", set.ReliefSmoothness, 10},
-      {"SaveBackupEnabled", set.SaveBackupEnabled, 1},
-      {"gen.CacheHigh", gen->CacheHigh, -1},
-      {"gen.ObstacleHigh", gen->ObstacleHigh, -1},
-      {"gen.ItemHigh", gen->ItemHigh, -1},
-      {"gen.ItemCapacityHigh", gen->ItemCapacityHigh, -1},
-      {"gen.StrokeHigh", gen->StrokeHigh, -1},
-      {"gen.MarkHigh", gen->MarkHigh, -1},
-      {"gen.WorkerHigh", gen->WorkerHigh, -1},
-      {"gen.BackupWidth", gen->BackupWidth, 0},
-      {"gen.BackupHeight", gen->BackupHeight, 0},
-      {"gen.Idle", gen->Idle, 1},
-      {"gen.TilesetColoredPreview", gen->TilesetColoredPreview, 1},
-      {"gen.NoRelief", gen->NoRelief, 1},
-      {"gen.ReliefAtBeach", gen->ReliefAtBeach, 1},
-      {"gen.Multithreading", gen->Multithreading, 1},
-      {"gen.WorkerCountSetting", gen->WorkerCountSetting, 15},
-      {"gen.FixedSeed", gen->FixedSeed, 0},
-      {"gen.NonFlatBeach", gen->NonFlatBeach, 0},
-      {"gen.ObstacleAmount", gen->ObstacleAmount, 0},
-      {"gen.Seed", gen->Seed, 0},
-      {"gen.Width", gen->Width, 0},
-      {"gen.SketchScale", gen->SketchScale, 0},
-  };
-  for (const Row& row : rows) EXPECT_EQ(row.value, row.expected) << row.name;
-  EXPECT_TRUE(set.SaveFilePath.empty());
-  EXPECT_EQ(set.TemplateCaptions[4], "Iron Cross");
-  EXPECT_TRUE(gen->Stripes.empty() && gen->CacheItems.empty() && gen->SketchGrid.Cells.empty());
-  EXPECT_EQ(gen->PreviewBitmap, nullptr);
-  EXPECT_EQ(gen->Tileset, nullptr);
-  EXPECT_TRUE(gen->MapText.empty() && gen->SaveFilePath.empty() && gen->CacheLog.empty());
-}
-
 // ---- MakeBlob ---------------------------------------------------------------
 
 TEST(MakeBlobTest, LowAboveHighGivesLowWhereBumpsTouch) {
@@ -396,9 +304,9 @@ TShapeTables TablesOf(const TMapGenerator& gen) {
 
 std::unique_ptr<TMapGenerator> Prepared(int32_t seed) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = seed;
-  PrepareShapes(*gen);
+  EXPECT_EQ(PrepareShapes(*gen), "");
   return gen;
 }
 
@@ -409,7 +317,7 @@ TEST(PrepareShapesTest, SameSeedSameTablesOtherSeedOtherTables) {
   EXPECT_EQ(a->SketchGrid, b->SketchGrid);
   // Without FixedSeed a new seed is drawn and stored.
   auto d = NewMapGenerator();
-  PrepareShapes(*d);
+  EXPECT_EQ(PrepareShapes(*d), "");
   EXPECT_GE(d->Seed, 1);
   EXPECT_LE(d->Seed, RandomTableSize - 1);
 }

@@ -47,10 +47,11 @@ std::string HashTable(const std::string& saveFile) {
   return out.str();
 }
 
-// The child process of the cross-process test prints the table and ends.
-TEST(TemplateDeterminismTest, PrintHashTableForChild) {
+// The work of the child process of the cross-process test: prints the table.
+// Disabled, so it never runs as a test of its own; the parent runs it by name.
+TEST(TemplateDeterminismTest, DISABLED_PrintHashTableForChild) {
   const char* file = std::getenv("KVO_TEMPLATE_HASH_SAVE");
-  if (file == nullptr) GTEST_SKIP() << "run by TemplateDeterminismTest.SameInOneAndAcrossTwoProcesses";
+  ASSERT_NE(file, nullptr) << "run by TemplateDeterminismTest.SameInOneAndAcrossTwoProcesses";
   std::printf("BEGIN\n%sEND\n", HashTable(file).c_str());
 }
 
@@ -64,14 +65,15 @@ TEST(TemplateDeterminismTest, SameInOneAndAcrossTwoProcesses) {
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
   std::string command = "KVO_TEMPLATE_HASH_SAVE='" + save + "' '" + self +
-                        "' --gtest_filter=TemplateDeterminismTest.PrintHashTableForChild 2>/dev/null";
+                        "' --gtest_also_run_disabled_tests"
+                        " --gtest_filter=TemplateDeterminismTest.DISABLED_PrintHashTableForChild 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[4096];
   size_t got;
   while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  pclose(pipe);
+  EXPECT_EQ(pclose(pipe), 0) << output;
   const size_t begin = output.find("BEGIN\n"), end = output.find("END\n");
   ASSERT_NE(begin, std::string::npos) << output;
   ASSERT_NE(end, std::string::npos);
@@ -93,8 +95,8 @@ TEST(TemplateDeterminismTest, OtherSeedsDifferWhereTheKindIsRandom) {
   auto a = MakePreparedGenerator(100), b = MakePreparedGenerator(100), c = MakePreparedGenerator(2000);
   for (auto* g : {a.get(), b.get(), c.get()}) {
     g->Settings.TemplateKind = 7;  // not random itself
-    g->NonFlatBeach = 1;
-    DrawTemplate(*g, 16, nullptr);
+    g->Options.NonFlatBeach = 1;
+    EXPECT_EQ(DrawTemplate(*g, 16, nullptr), "");
   }
   EXPECT_EQ(a->SketchGrid, b->SketchGrid);
   EXPECT_FALSE(a->SketchGrid == c->SketchGrid);
@@ -106,18 +108,18 @@ TEST(DrawTemplateTest, FrameSizesScaleZeroAndProgress) {
   auto gen = MakePreparedGenerator(5);
   gen->Settings.TemplateKind = 10;
   TFlagProgress progress;
-  DrawTemplate(*gen, 0, &progress);
+  EXPECT_EQ(DrawTemplate(*gen, 0, &progress), "");
   EXPECT_EQ(gen->SketchScale, 1);
   EXPECT_EQ(gen->SketchGrid.Columns, 115);
   EXPECT_EQ(gen->ReliefGrid.Rows, 115);
   EXPECT_EQ(progress.Caption, "Stage (1/4) OK");
-  EXPECT_TRUE(gen->Settings.SaveBackupEnabled);
-  DrawTemplate(*gen, 16, nullptr);
+  EXPECT_TRUE(gen->Settings.HandBack.SaveBackupEnabled);
+  EXPECT_EQ(DrawTemplate(*gen, 16, nullptr), "");
   EXPECT_EQ(gen->SketchGrid.Columns, 1825);
   EXPECT_EQ(gen->TemplateKind, 10);
   gen->Settings.TemplateKind = 2;
-  DrawTemplate(*gen, 1, nullptr);
-  EXPECT_FALSE(gen->Settings.SaveBackupEnabled);
+  EXPECT_EQ(DrawTemplate(*gen, 1, nullptr), "Save file not found: ");
+  EXPECT_FALSE(gen->Settings.HandBack.SaveBackupEnabled);
 }
 
 class TCaptionLog : public IProgress {
@@ -130,9 +132,9 @@ TEST(DrawTemplateTest, ProgressCountsTheBeachPassAndEndsWithOk) {
   for (uint8_t kind : {uint8_t(9), uint8_t(10), uint8_t(7)}) {
     auto gen = MakePreparedGenerator(5);
     gen->Settings.TemplateKind = kind;
-    gen->NonFlatBeach = 1;
+    gen->Options.NonFlatBeach = 1;
     TCaptionLog log;
-    DrawTemplate(*gen, 16, &log);
+    EXPECT_EQ(DrawTemplate(*gen, 16, &log), "");
     ASSERT_GE(log.Captions.size(), 1823u);
     EXPECT_EQ(log.Captions.back(), "Stage (1/4) OK");
     int last = -1;
@@ -152,10 +154,10 @@ TEST(DrawTemplateTest, ProgressCountsTheBeachPassAndEndsWithOk) {
 TEST(DrawTemplateTest, EveryKindOnAGeneratorWithoutShapes) {
   for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 200}) {
     auto gen = NewMapGenerator();
-    gen->NoRelief = 0;
+    gen->Options.NoRelief = 0;
     gen->Settings.TemplateKind = static_cast<uint8_t>(kind);
     gen->Settings.MirrorMode = TMirrorMode::RightUpToAll;
-    DrawTemplate(*gen, 3, nullptr);
+    EXPECT_EQ(DrawTemplate(*gen, 3, nullptr), kind == 2 ? "Save file not found: " : "") << kind;
     EXPECT_EQ(gen->SketchGrid.Columns, 1) << kind;
   }
 }
@@ -238,7 +240,7 @@ std::unique_ptr<TMapGenerator> Drawn(uint8_t kind, uint8_t s, void (*tune)(TGene
   auto gen = MakePreparedGenerator(seed);
   gen->Settings.TemplateKind = kind;
   if (tune) tune(gen->Settings);
-  DrawTemplate(*gen, s, nullptr);
+  EXPECT_EQ(DrawTemplate(*gen, s, nullptr), "");
   return gen;
 }
 
@@ -254,9 +256,10 @@ TEST(TemplateKindTest, SwampLevels) {
     auto gen = MakePreparedGenerator(9);
     gen->Settings.TemplateKind = 6;
     gen->Settings.SwampWater = level;
-    gen->NonFlatBeach = 1;
-    DrawTemplate(*gen, 1, nullptr);
-    EXPECT_EQ(gen->NonFlatBeach, 0);  // the swamp clears it
+    gen->Options.NonFlatBeach = 1;
+    EXPECT_EQ(DrawTemplate(*gen, 1, nullptr), "");
+    EXPECT_EQ(gen->DrawnNonFlatBeach, 0);  // the swamp clears it for its drawing
+    EXPECT_EQ(gen->Options.NonFlatBeach, 1);  // and leaves the option alone
     const TGeneratorGrid& g = gen->SketchGrid;
     for (int x = 0; x <= 113; ++x)
       for (int y = 0; y <= 113; ++y) {
@@ -354,7 +357,7 @@ TEST(TemplateKindTest, BackupIsResampledWithLastRowAndColumn) {
     for (int y = 0; y < 7; ++y) gen->BackupGrid.At(x, y) = static_cast<uint8_t>(x == 10 || y == 6 ? 50 : (x + y) % 2);
   gen->BackupWidth = 10;
   gen->BackupHeight = 6;
-  DrawTemplate(*gen, 2, nullptr);
+  EXPECT_EQ(DrawTemplate(*gen, 2, nullptr), "");
   const TGeneratorGrid& g = gen->SketchGrid;
   const int n = 228, m = 228;
   for (int x = 0; x <= n; ++x) ASSERT_EQ(g.At(x, m), 50);
@@ -364,7 +367,7 @@ TEST(TemplateKindTest, BackupIsResampledWithLastRowAndColumn) {
   // No map source loaded: all water.
   auto empty = MakePreparedGenerator(3);
   empty->Settings.TemplateKind = 13;
-  DrawTemplate(*empty, 1, nullptr);
+  EXPECT_EQ(DrawTemplate(*empty, 1, nullptr), "");
   for (uint8_t v : empty->SketchGrid.Cells) ASSERT_EQ(v, kSketchWater);
 }
 
@@ -386,12 +389,12 @@ TEST(TemplateKindTest, PentagramPointsAndCircle) {
 
 TEST(TemplateKindTest, CountsAboveTheTablesAreCut) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = 8;
   gen->Settings.TemplateKind = 10;
   gen->Settings.IslandsCount = 5000;
   gen->Settings.IslandsCountMax = 3;
-  PrepareShapes(*gen);  // draws kind 10 at scale 1 with the table of 4
+  EXPECT_EQ(PrepareShapes(*gen), "");  // draws kind 10 at scale 1 with the table of 4
   EXPECT_EQ(gen->IslandBlobs.size(), 4u);
   EXPECT_GT(std::count(gen->SketchGrid.Cells.begin(), gen->SketchGrid.Cells.end(), kSketchLand), 0);
   auto stripes = Drawn(12, 1, [](TGeneratorSettings& s) {

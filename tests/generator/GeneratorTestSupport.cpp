@@ -1,5 +1,7 @@
 #include "generator/GeneratorTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 
 std::unique_ptr<TMapGenerator> MakeSketchGenerator(uint8_t s, int32_t seed) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = seed;
   gen->Width = gen->Height = 112;
   gen->BorderedWidth = gen->BorderedHeight = 114;
@@ -56,13 +58,13 @@ uint64_t GridHash(const TGeneratorGrid& grid) {
 
 std::unique_ptr<TMapGenerator> MakePreparedGenerator(int32_t seed, bool relief) {
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = seed;
   if (!relief) {
-    gen->NoRelief = 1;
-    gen->ReliefAtBeach = 0;
+    gen->Options.NoRelief = 1;
+    gen->Options.ReliefAtBeach = 0;
   }
-  PrepareShapes(*gen);
+  EXPECT_EQ(PrepareShapes(*gen), "");
   return gen;
 }
 

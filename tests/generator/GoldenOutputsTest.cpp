@@ -35,10 +35,10 @@ std::unique_ptr<TMapGenerator> Prepared(uint8_t kind, uint16_t w, uint16_t h, in
   gen->Settings.TemplateKind = kind;
   gen->Settings.MapWidth = w;
   gen->Settings.MapHeight = h;
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = gen->RandomTablePos = seed;
   if (options) options(*gen);
-  PrepareShapes(*gen);
+  EXPECT_EQ(PrepareShapes(*gen), "");
   return gen;
 }
 
@@ -55,14 +55,14 @@ std::unique_ptr<TCompiled> Compile(std::unique_ptr<TMapGenerator> gen, int worke
   auto run = std::make_unique<TCompiled>();
   run->Gen = std::move(gen);
   TMapGenerator& g = *run->Gen;
-  g.Multithreading = workers != kCallingThread;
-  g.WorkerCountSetting = static_cast<uint8_t>(std::max(workers - 1, 0));
-  g.SynthesisSeed = 1234;
+  g.Options.Multithreading = workers != kCallingThread;
+  g.Options.WorkerCountSetting = static_cast<uint8_t>(std::max(workers - 1, 0));
+  g.Options.SynthesisSeed = 1234;
   g.Idle = 0;
   TBoxText text;
-  TCompileEnvironment env{run->Tilesets.get(), run->ProgramDir.Path(), nullptr, &text, nullptr, nullptr};
+  TCompileEnvironment env{run->Tilesets.get(), run->ProgramDir.Path(), nullptr, &text, nullptr};
   SeedRunTimeRandom(4321);
-  EXPECT_EQ(CompileMap(g, env, true, writeBackup), TCompileResult::Completed);
+  EXPECT_EQ(CompileMap(g, env, true, writeBackup).Status, TRunStatus::Completed);
   g.Idle = 1;
   return run;
 }
@@ -94,10 +94,10 @@ void SmallIslands(TMapGenerator& gen) {
 
 void ObstaclesAndText(TMapGenerator& gen) {
   SmallIslands(gen);
-  gen.ObstaclesOn = gen.ObstacleRing = gen.ObstaclesOnLand = 1;
-  gen.ObstacleAmount = 20;
-  gen.AddText = 1;
-  gen.MapText = "Golden 1";
+  gen.Options.ObstaclesOn = gen.Options.ObstacleRing = gen.Options.ObstaclesOnLand = 1;
+  gen.Options.ObstacleAmount = 20;
+  gen.Options.AddText = 1;
+  gen.Options.MapText = "Golden 1";
 }
 
 // The compile every hand-over row reads (rows that change the generator
@@ -148,19 +148,19 @@ TEST(GoldenOutputs, CompileOptions) {
       {"Swamp 16 x 16 low quality, flat minimap, large font text",
        [] {
          return CompiledImage(kSwamp, 16, 16, 9, 2, [](TMapGenerator& g) {
-           g.LowQuality = 1;
-           g.FlatMinimap = 1;
-           g.AddText = g.LargeFont = 1;
-           g.MapText = "ab";
+           g.Options.LowQuality = 1;
+           g.Options.FlatMinimap = 1;
+           g.Options.AddText = g.Options.LargeFont = 1;
+           g.Options.MapText = "ab";
          });
        },
        "8aef63e910f08861"},
       {"Islands and lakes 20 x 20 high quality with relief, strokes, marks and a mirror",
        [] {
          return CompiledImage(kIslandsAndLakes, 20, 20, 300, 2, [](TMapGenerator& g) {
-           g.HighQuality = 1;
-           g.NoRelief = 0;
-           g.ReliefAtBeach = 1;
+           g.Options.HighQuality = 1;
+           g.Options.NoRelief = 0;
+           g.Options.ReliefAtBeach = 1;
            g.Settings.MirrorMode = TMirrorMode::LeftRight;
            g.Settings.ManualPaint = g.Settings.MirrorHandPaint = true;
            AddStrokeAtCell(g, 5, 6, 0, 20);
@@ -174,7 +174,7 @@ TEST(GoldenOutputs, CompileOptions) {
        [] {
          return CompiledImage(kPentagram, 24, 16, 41, 2, [](TMapGenerator& g) {
            g.Settings.PentagramLine = 1;
-           g.VeryLowQuality = 1;
+           g.Options.VeryLowQuality = 1;
            g.Settings.NegativeMap = true;
          });
        },
@@ -185,7 +185,7 @@ TEST(GoldenOutputs, CompileOptions) {
          WriteSaveGame(dir.File("game.hot"), SaveGameCell);
          return CompiledImage(kSaveGame, 20, 20, 8, 2, [&](TMapGenerator& g) {
            g.Settings.SaveFilePath = dir.File("game.hot");
-           g.SaveFileTemplate = 1;
+           g.Options.SaveFileTemplate = 1;
          });
        },
        "56c89d6d447f0dda"},
@@ -277,8 +277,8 @@ TEST(GoldenOutputs, HandOver) {
          PSpriteGenerator sprites = NewSpriteGenerator();
          TKvoMap gm = GameMap(*run->Gen);
          TJtExportContext ctx{dir.Path(), run->Tilesets.get(), sprites.get(), &gm, nullptr};
-         EXPECT_EQ(ExportJtMap(*run->Gen, ctx, nullptr, "random_00", false, true, false, kJtAutomaticWater), "");
-         EXPECT_EQ(ExportJtMap(*run->Gen, ctx, nullptr, "random_01", true, true, true, 2), "");
+         EXPECT_EQ(ExportJtMap(*run->Gen, ctx, nullptr, "random_00", false, true, false, kJtAutomaticWater).Status, TRunStatus::Completed);
+         EXPECT_EQ(ExportJtMap(*run->Gen, ctx, nullptr, "random_01", true, true, true, 2).Status, TRunStatus::Completed);
          return FolderBytes(dir.Path());
        },
        "5f138ebdef510b77"},
@@ -295,20 +295,20 @@ TEST(GoldenOutputs, SketchPreviews) {
     WriteSketchBmp(*gen, w, scale, grid, coll->Current);
     return TGoldenBytes()
         .Add(w.Bytes())
-        .AddU32(gen->Settings.LandBrushColor)
-        .AddU32(gen->Settings.WaterBrushColor)
+        .AddU32(gen->Settings.HandBack.LandBrushColor)
+        .AddU32(gen->Settings.HandBack.WaterBrushColor)
         .Take();
   };
   ExpectGoldenRows({
       {"WriteSketchBmp at scale 1", [&] { return sketch(1, false, nullptr); }, "823aed92d6f9951e"},
       {"WriteSketchBmp at scale 4 with the grid", [&] { return sketch(4, true, nullptr); }, "d2def9a74351712d"},
       {"WriteSketchBmp plain colours",
-       [&] { return sketch(2, false, [](TMapGenerator& g) { g.TilesetColoredPreview = 0; }); }, "68e1ca08bae5016d"},
+       [&] { return sketch(2, false, [](TMapGenerator& g) { g.Options.TilesetColoredPreview = 0; }); }, "68e1ca08bae5016d"},
       {"WriteSketchBmp height map",
        [&] {
          return sketch(4, false, [](TMapGenerator& g) {
-           g.ShowHeightMap = 1;
-           g.NoRelief = 0;
+           g.Options.ShowHeightMap = 1;
+           g.Options.NoRelief = 0;
          });
        },
        "ec5bac4cdf77ecc0"},
@@ -316,7 +316,7 @@ TEST(GoldenOutputs, SketchPreviews) {
        [] {
          auto gen = Prepared(kIslandsAndLakes, 30, 24, 55, [](TMapGenerator& g) {
            g.Settings.MirrorMode = TMirrorMode::Diagonal;
-           g.ObstacleAmount = 33;
+           g.Options.ObstacleAmount = 33;
            g.Settings.StripesCount = 44;
          });
          return SettingsSnapshotBytes(*gen);

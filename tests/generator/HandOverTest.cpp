@@ -22,14 +22,14 @@ struct TCompiled {
   TCompiled() {
     Gen->Settings.TemplateKind = 4;
     Gen->Settings.MapWidth = Gen->Settings.MapHeight = kMapSize;
-    Gen->FixedSeed = 1;
+    Gen->Options.FixedSeed = 1;
     Gen->Seed = Gen->RandomTablePos = 77;
-    PrepareShapes(*Gen);
-    Gen->ObstaclesOn = Gen->ObstaclesOnLand = 1;
-    Gen->ObstacleAmount = 30;
+    EXPECT_EQ(PrepareShapes(*Gen), "");
+    Gen->Options.ObstaclesOn = Gen->Options.ObstaclesOnLand = 1;
+    Gen->Options.ObstacleAmount = 30;
     Gen->Idle = 0;
     TTempDir dir;
-    TCompileEnvironment env{Tilesets.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
+    TCompileEnvironment env{Tilesets.get(), dir.Path(), nullptr, nullptr, nullptr};
     Result = CompileMap(*Gen, env, true, false);
     Gen->Idle = 1;
   }
@@ -90,7 +90,7 @@ TEST(HandOver, MapTextTilesCarryAnAllLandDescription) {
 
 TEST(HandOver, CompiledMapSurvivesBothRoads) {
   TCompiled& run = Compiled();
-  ASSERT_EQ(run.Result, TCompileResult::Completed);
+  ASSERT_EQ(run.Result.Status, TRunStatus::Completed);
   const TMapGenerator& gen = *run.Gen;
   TTempDir dir;
 
@@ -169,7 +169,7 @@ TEST(HandOver, SketchPreviewSizesGridAndHeader) {
   } cases[] = {{1, true, 220, false}, {2, true, 440, false}, {3, false, 660, false}, {3, true, 660, true}};
   for (const auto& c : cases) {
     ASSERT_EQ(DrawTemplate(gen, c.Scale, nullptr), "");
-    gen.TilesetColoredPreview = 0;  // plain colours: the grid entry is the only 5
+    gen.Options.TilesetColoredPreview = 0;  // plain colours: the grid entry is the only 5
     TByteWriter stream;
     WriteSketchBmp(gen, stream, c.Scale, c.Grid, ts);
     const std::vector<uint8_t>& bmp = stream.Bytes();
@@ -187,27 +187,28 @@ TEST(HandOver, SketchPreviewSizesGridAndHeader) {
     const TBitmap8 pic = DecodePreview(bmp);
     const bool gridSeen = std::count(pic.Pixels.begin(), pic.Pixels.end(), 5) > 0;
     EXPECT_EQ(gridSeen, c.GridSeen) << int(c.Scale);
-    EXPECT_EQ(gen.Settings.LandBrushColor, RGBWord(67, 152, 54));
+    EXPECT_EQ(gen.Settings.HandBack.LandBrushColor, RGBWord(67, 152, 54));
     if (std::getenv("KVO_PICTURES")) {  // for a reviewer
       TBitmap8 shown = pic;
       shown.Palette = {};
       for (int i = 0; i < 256; ++i) std::memcpy(&shown.Palette[i], &bmp[54 + 4 * i], 4);
-      SavePNG8(std::string(std::getenv("KVO_PICTURES")) + "/sketch_preview_" + std::to_string(c.Scale) +
-                   (c.Grid ? "_grid" : "") + ".png",
-               shown);
+      EXPECT_EQ(SavePNG8(std::string(std::getenv("KVO_PICTURES")) + "/sketch_preview_" + std::to_string(c.Scale) +
+                             (c.Grid ? "_grid" : "") + ".png",
+                         shown),
+                "");
     }
   }
-  gen.TilesetColoredPreview = 1;
+  gen.Options.TilesetColoredPreview = 1;
 }
 
 TEST(HandOver, HeightMapPreviewAndMinimapPreview) {
   TCompiled& run = Compiled();
   TMapGenerator& gen = *run.Gen;
   ASSERT_EQ(DrawTemplate(gen, 1, nullptr), "");
-  gen.ShowHeightMap = 1;
+  gen.Options.ShowHeightMap = 1;
   TByteWriter stream;
   WriteSketchBmp(gen, stream, 1, false, run.Tilesets->Current);
-  gen.ShowHeightMap = 0;
+  gen.Options.ShowHeightMap = 0;
   const std::vector<uint8_t>& bmp = stream.Bytes();
   ASSERT_EQ(bmp.size(), 220u * 220u + 1078u);
   EXPECT_EQ(GetU32(&bmp[54]), 0u);  // entry 0 black
@@ -237,11 +238,11 @@ TEST(HandOver, HeightMapPreviewAndMinimapPreview) {
   EXPECT_EQ(preview->Width, 112);
   EXPECT_EQ(preview->At(5, 0), gen.MinimapGrid[5]);
   EXPECT_EQ(GetPreview(gen, false, nullptr), preview);  // a preview that exists is returned as it is
-  gen.PreviewBitmap.reset();
+  ReleasePreview(gen);
   const TBitmap8* none = GetPreview(gen, false, nullptr);
   ASSERT_TRUE(none);
   EXPECT_EQ(none->Width, 0);
-  gen.PreviewBitmap.reset();
+  ReleasePreview(gen);
   EXPECT_EQ(GetPreview(gen, false, run.Tilesets->Current)->Width, 220);
 }
 

@@ -57,6 +57,16 @@ genmapitem MakeItem(uint8_t kind, uint8_t content, int split, uint8_t animate, u
 }
 
 // A program folder with kvo.ini, a tileset, a shared sprite generator, a game
+std::string Said(const TJtExportResult& r) {
+  switch (r.Status) {
+    case TRunStatus::Completed: return r.Message.empty() ? "" : "completed with a message: " + r.Message;
+    case TRunStatus::NothingToDo: return "nothing: " + r.Message;
+    case TRunStatus::Failed: return "failed: " + r.Message;
+    case TRunStatus::Stopped: break;
+  }
+  return "stopped: " + r.Message;
+}
+
 // map for the minimap and a 3 x 2 compiled map of three items: land, water
 // (animated), coast.
 struct TExportFixture {
@@ -86,9 +96,10 @@ struct TExportFixture {
   TJtExportContext Context(IQuestion* question = nullptr) {
     return {Dir.Path(), &Tilesets, Sprites.get(), &Map, question};
   }
+  // "" when every file was written, else "nothing: " or "failed: " and the message.
   std::string Export(const std::string& name, bool hq, bool anim, bool hqAnim, uint8_t water,
                      IProgress* progress = nullptr, IQuestion* question = nullptr) {
-    return ExportJtMap(*Gen, Context(question), progress, name, hq, anim, hqAnim, water);
+    return Said(ExportJtMap(*Gen, Context(question), progress, name, hq, anim, hqAnim, water));
   }
   std::string Terrain() const { return Dir.Path() + "data/terrain/"; }
   std::string Maps() const { return Dir.Path() + "maps/"; }
@@ -319,7 +330,8 @@ TEST(JtExport, SizeQuestions) {
     f.Gen->Items.resize(static_cast<size_t>(c.items), f.Gen->Items[0]);
     f.Gen->ItemHigh = c.items - 1;
     TFixedAnswer no(1);
-    ASSERT_EQ(f.Export("m", false, false, false, kJtAutomaticWater, nullptr, &no), "");
+    const std::string said = f.Export("m", false, false, false, kJtAutomaticWater, nullptr, &no);
+    EXPECT_EQ(said, c.answers.empty() ? "" : std::string("nothing: ") + kJtDeclined) << c.items;
     if (c.answers.empty()) {
       EXPECT_TRUE(no.Texts.empty());
       EXPECT_TRUE(FileExists(f.Maps() + "m.map"));
@@ -343,7 +355,7 @@ TEST(JtExport, SizeQuestions) {
 TEST(JtExport, NoTilesetWritesNothing) {
   TExportFixture f;
   f.Tilesets.Current = nullptr;
-  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater), "");
+  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater), std::string("nothing: ") + kNoCurrentTileset);
   EXPECT_EQ(AllFiles(f.Dir.Path()), std::vector<std::string>{"kvo.ini"});
 }
 
@@ -353,7 +365,7 @@ TEST(JtExport, FoldersOutsideTheProgramFolderAreRefused) {
       const std::string other = std::string(key) == "maps" ? "terrain" : "maps";
       TExportFixture f("[kvo]\r\n" + std::string(key) + "=" + value + "\r\n" + other + "=ok\r\n");
       std::string err = f.Export("m", false, false, false, kJtAutomaticWater);
-      EXPECT_NE(err, "") << key << "=" << value;
+      EXPECT_EQ(err.rfind("failed: kvo.ini", 0), 0u) << key << "=" << value << ": " << err;
       EXPECT_EQ(AllFiles(f.Dir.Path()), std::vector<std::string>{"kvo.ini"}) << key << "=" << value;
       std::string name = "x";
       EXPECT_NE(FindFreeJtMapName(f.Dir.Path(), name), "");
@@ -409,9 +421,11 @@ TEST(JtExport, TheFreeMapNameIsLookedForInTheMapsFolder) {
 TEST(JtExport, ADamagedGridIsRefused) {
   TExportFixture f;
   f.Gen->TileGrid[4] = 3;
-  EXPECT_NE(f.Export("m", false, false, false, kJtAutomaticWater), "");
+  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater),
+            "failed: ExportJtMap: a map cell names tile 3 of none");
   f.Gen->TileGrid.pop_back();
-  EXPECT_NE(f.Export("m", false, false, false, kJtAutomaticWater), "");
+  EXPECT_EQ(f.Export("m", false, false, false, kJtAutomaticWater),
+            "failed: ExportJtMap: the tile grid does not match the map size");
   EXPECT_EQ(AllFiles(f.Dir.Path()), std::vector<std::string>{"kvo.ini"});
 }
 
@@ -423,15 +437,15 @@ TEST(JtExport, ACompiledMapWithItsBackupAndTwoExports) {
   auto gen = NewMapGenerator();
   gen->Settings.TemplateKind = 4;
   gen->Settings.MapWidth = gen->Settings.MapHeight = 24;
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Seed = gen->RandomTablePos = 77;
-  PrepareShapes(*gen);
+  ASSERT_EQ(PrepareShapes(*gen), "");
   gen->Idle = 0;
   TTempDir dir;
   const std::string ini = "[kvo]\r\nterrain=terrain\r\nmaps=maps\r\n";
   WriteBytes(dir.File("kvo.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
-  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr, nullptr};
-  ASSERT_EQ(CompileMap(*gen, env, true, true), TCompileResult::Completed);
+  TCompileEnvironment env{coll.get(), dir.Path(), nullptr, nullptr, nullptr};
+  ASSERT_EQ(CompileMap(*gen, env, true, true).Status, TRunStatus::Completed);
 
   // The compile's backup draws the template again as kind 13.
   std::vector<TMapSourceEntry> sources = ListMapSources(dir.Path());
@@ -444,7 +458,7 @@ TEST(JtExport, ACompiledMapWithItsBackupAndTwoExports) {
   PSpriteGenerator sprites = NewSpriteGenerator();
   TKvoMap map = MakeTestMap(1);
   TJtExportContext ctx{dir.Path(), coll.get(), sprites.get(), &map, nullptr};
-  ASSERT_EQ(ExportJtMap(*gen, ctx, nullptr, "first", false, true, true, kJtAutomaticWater), "");
+  ASSERT_EQ(Said(ExportJtMap(*gen, ctx, nullptr, "first", false, true, true, kJtAutomaticWater)), "");
   const size_t sprites1 = ListFiles(dir.Path() + "terrain/", "*.pcx").size();
   EXPECT_EQ(sprites1, static_cast<size_t>(gen->ItemHigh) + 1);
   EXPECT_EQ(ListFiles(dir.Path() + "terrain/", "*.sps").size(), sprites1);
@@ -455,7 +469,7 @@ TEST(JtExport, ACompiledMapWithItsBackupAndTwoExports) {
 
   // Items whose descriptions agree (their relief differs, which a description
   // does not hold) share the first stored sprite of that description.
-  ASSERT_EQ(ExportJtMap(*gen, ctx, nullptr, "second", false, true, true, kJtAutomaticWater), "");
+  ASSERT_EQ(Said(ExportJtMap(*gen, ctx, nullptr, "second", false, true, true, kJtAutomaticWater)), "");
   EXPECT_EQ(ListFiles(dir.Path() + "terrain/", "*.pcx").size(), sprites1);
   std::map<std::vector<uint8_t>, std::string> firstOfDescription;
   for (const genmapitem& item : gen->Items) {

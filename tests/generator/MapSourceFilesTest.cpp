@@ -236,7 +236,7 @@ TEST(MapSource, DamagedSourcesAreRefusedAndKeepTheBackupGrid) {
     auto gen = NewMapGenerator();
     gen->BackupGrid.Reset(2, 2, kSketchShore);
     gen->BackupWidth = gen->BackupHeight = 1;
-    LoadBakup(*gen, dir.Path(), "1x1 x");
+    EXPECT_NE(LoadBakup(*gen, dir.Path(), "1x1 x"), "") << c.what;
     EXPECT_EQ(gen->BackupGrid.Cells, std::vector<uint8_t>(4, kSketchShore)) << c.what;
     EXPECT_EQ(gen->BackupWidth, 1) << c.what;
   }
@@ -288,7 +288,7 @@ TEST(SettingsSnapshot, FieldsStandAtTheirOffsets) {
   g.ArchipelagoSize = 30; g.ArchipelagoStartCount = 3; g.ArchipelagoStartSize = 20; g.ArchipelagoWater = 27;
   g.ArchipelagoSideCount = 2; g.ArchipelagoSideSize = 21;
   g.ArchipelagoRotation = 0.5f; g.ArchipelagoSideRotation = -2.0f;
-  g.NonFlatBeach = 1;
+  g.DrawnNonFlatBeach = 1;
 
   // Every field holds a value of its own (only the two copies of
   // StripeWidthMax agree), so a field written in another's place shows.

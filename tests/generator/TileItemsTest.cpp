@@ -41,7 +41,7 @@ std::set<uint8_t> CodesIn(const TGeneratorGrid& g) { return std::set<uint8_t>(g.
 TEST(CoastBands, OnlyBandCodesRemain) {
   for (bool veryLow : {false, true}) {
     auto gen = MakeFineSketch(12, 10, 3);
-    gen->VeryLowQuality = veryLow;
+    gen->Options.VeryLowQuality = veryLow;
     BuildCoastBands(*gen);
     std::set<uint8_t> allowed = {kSketchLand, kSketchWater, kSketchShore, kSketchShallow};
     if (!veryLow) allowed.insert(kSketchLandByShore);
@@ -58,7 +58,7 @@ TEST(CoastBands, BandOrderAroundAStraightCoast) {
     auto gen = MakeFineSketch(6, 6, 1, false);
     for (int32_t x = 0; x < gen->SketchGrid.Columns; ++x)
       for (int32_t y = 0; y < gen->SketchGrid.Rows; ++y) gen->SketchGrid.At(x, y) = x < 64 ? kSketchLand : kSketchWater;
-    gen->VeryLowQuality = veryLow;
+    gen->Options.VeryLowQuality = veryLow;
     BuildCoastBands(*gen);
     std::vector<uint8_t> row;
     for (int32_t x = 58; x < 70; ++x) row.push_back(gen->SketchGrid.At(x, 50));
@@ -151,7 +151,7 @@ TEST(BorderCells, RepeatFirstRowsAndColumns) {
 TEST(CoarseMap, LandCellInOpenWaterKeepsCornerTriangles) {
   for (bool veryLow : {false, true}) {
     auto gen = MakeFineSketch(3, 3, 1, false);
-    gen->VeryLowQuality = veryLow;
+    gen->Options.VeryLowQuality = veryLow;
     TGeneratorGrid coarse;
     coarse.Reset(5, 5, kSketchWater);
     coarse.At(2, 2) = kSketchLand;

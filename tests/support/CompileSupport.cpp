@@ -1,5 +1,7 @@
 #include "support/CompileSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/RunTimeRandom.h"
 
 // A generator of w x h cells with a scale-16 sketch: land blobs on water
@@ -33,6 +35,6 @@ std::unique_ptr<TMapGenerator> MakeItemGenerator(int32_t w, int32_t h, uint32_t 
   auto gen = MakeFineSketch(w, h, seed);
   BuildCoastBands(*gen);
   CopyBorderCells(*gen);
-  BuildTileItems(*gen, nullptr);
+  EXPECT_TRUE(BuildTileItems(*gen, nullptr)) << "stage 2 was stopped";
   return gen;
 }

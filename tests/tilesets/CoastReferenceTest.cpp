@@ -182,7 +182,6 @@ TEST(CoastTileReference, SameMasksAsTheLiteralPasses) {
   int compared = 0;
   for (const auto& sizes : tilesets) {
     PTileset ts = UniformTileset(sizes);
-    PTilesetCollection coll = CollectionOf(ts);
     for (int run = 0; run < 24; ++run) {
       SCOPED_TRACE("bandA " + std::to_string(sizes.BandA) + " bandB " + std::to_string(sizes.BandB) + " run " +
                    std::to_string(run));
@@ -200,7 +199,7 @@ TEST(CoastTileReference, SameMasksAsTheLiteralPasses) {
       SeedRunTimeRandom(seed);
       reference::TOut expected = reference::Generate(*gen, *ts, rules);
       SeedRunTimeRandom(seed);
-      GenerateCoastTile(*gen, coll.get(), rules);
+      GenerateCoastTile(*gen, *ts, rules);
       ASSERT_EQ(std::memcmp(gen->ClassMask.Pixels, expected.Mask, kTilePixels), 0);
       ASSERT_EQ(gen->Dominant, expected.Dominant);
       ASSERT_EQ(gen->TileA.Content, expected.Content);

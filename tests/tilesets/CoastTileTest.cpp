@@ -35,11 +35,10 @@ bool AllPixels(const TSpriteTile& tile, uint8_t value) {
 
 TEST(CoastTile, UniformNeighbourhoods) {
   PTileset ts = UniformTileset({1, 1, 4, 0, 0});
-  PTilesetCollection coll = CollectionOf(ts);
   {
     SCOPED_TRACE("deep water");
     auto gen = GeneratorFor(WaterAt);
-    GenerateCoastTile(*gen, coll.get());
+    GenerateCoastTile(*gen, *ts);
     EXPECT_EQ(gen->Dominant, 1);
     EXPECT_EQ(gen->TileA.Content, 1);
     EXPECT_EQ(gen->TileA.Pass, 1);
@@ -55,7 +54,7 @@ TEST(CoastTile, UniformNeighbourhoods) {
   {
     SCOPED_TRACE("land, no band sprites");
     auto gen = GeneratorFor(LandAt);
-    GenerateCoastTile(*gen, coll.get());
+    GenerateCoastTile(*gen, *ts);
     EXPECT_EQ(gen->Dominant, 0);
     EXPECT_EQ(gen->TileA.Content, 0);
     EXPECT_TRUE(AllPixels(gen->ClassMask, 0));
@@ -79,7 +78,7 @@ TEST(CoastTile, DominantClassByRules) {
       {"all shore: coast, or land when shore counts as land", 0, 0, 256, 2, 0},
       {"120 land, 120 water", 120, 120, 16, 2, 2},
   };
-  PTilesetCollection coll = CollectionOf(UniformTileset({1, 1, 2, 0, 0}));
+  PTileset ts = UniformTileset({1, 1, 2, 0, 0});
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.Name);
     for (bool dorwick : {false, true}) {
@@ -89,7 +88,7 @@ TEST(CoastTile, DominantClassByRules) {
       std::memset(cells, 0, static_cast<size_t>(tc.Land));
       std::memset(cells + tc.Land, 1, static_cast<size_t>(tc.Water) / 2);
       std::memset(cells + tc.Land + tc.Water / 2, 3, static_cast<size_t>(tc.Water - tc.Water / 2));
-      GenerateCoastTile(*gen, coll.get(), dorwick ? kDorwickCoastRules : kKelvaneCoastRules);
+      GenerateCoastTile(*gen, *ts, dorwick ? kDorwickCoastRules : kKelvaneCoastRules);
       EXPECT_EQ(gen->Dominant, dorwick ? tc.Dorwick : tc.Kelvane) << (dorwick ? "dorwick" : "kelvane");
       EXPECT_EQ(gen->TileA.Pass, gen->Dominant);
       EXPECT_EQ(gen->ClassMask.Pass, gen->Dominant);
@@ -98,10 +97,10 @@ TEST(CoastTile, DominantClassByRules) {
 }
 
 TEST(CoastTile, StraightCoastPaintsRingsWithBeachSprites) {
-  PTilesetCollection coll = CollectionOf(UniformTileset({1, 1, 4, 0, 0}));
+  PTileset ts = UniformTileset({1, 1, 4, 0, 0});
   SeedRunTimeRandom(21);
   auto gen = GeneratorFor(StraightCoastAt);
-  GenerateCoastTile(*gen, coll.get());
+  GenerateCoastTile(*gen, *ts);
   EXPECT_EQ(gen->Dominant, 2);
   EXPECT_EQ(gen->TileA.Content, 2);
   std::set<int> codes = MaskCodes(*gen);
@@ -133,11 +132,11 @@ int NearestDistance(const TSpriteTile& mask, int r, int c, Test test) {
 }
 
 TEST(CoastTile, OneBandASpriteMakesTheRingBesideTheShore) {
-  PTilesetCollection coll = CollectionOf(UniformTileset({1, 1, 4, 1, 0}));
+  PTileset ts = UniformTileset({1, 1, 4, 1, 0});
   for (TClassAt shape : {StraightCoastAt, CornerCoastAt, BandAt}) {
     SeedRunTimeRandom(31);
     auto gen = GeneratorFor(shape);
-    GenerateCoastTile(*gen, coll.get());
+    GenerateCoastTile(*gen, *ts);
     std::set<int> codes = MaskCodes(*gen);
     EXPECT_TRUE(codes.count(50));
     EXPECT_FALSE(codes.count(49));
@@ -167,13 +166,12 @@ TEST(CoastTile, MaskCodesStayWithinTheAllowedCodes) {
   const TListSizes tilesets[] = {{1, 1, 4, 0, 0}, {1, 1, 16, 3, 0}, {2, 2, 8, 2, 5}, {1, 1, 1, 0, 4}, {1, 1, 0, 0, 0}};
   for (const auto& sizes : tilesets) {
     PTileset ts = UniformTileset(sizes);
-    PTilesetCollection coll = CollectionOf(ts);
     std::set<int> seen;
     SeedRunTimeRandom(7);
     for (int run = 0; run < 40; ++run) {
       auto gen = NewSpriteGenerator();
       RandomBlobs(*gen);
-      GenerateCoastTile(*gen, coll.get(), run % 2 ? kDorwickCoastRules : kKelvaneCoastRules);
+      GenerateCoastTile(*gen, *ts, run % 2 ? kDorwickCoastRules : kKelvaneCoastRules);
       for (int code : MaskCodes(*gen)) {
         ASSERT_TRUE(CodeAllowed(code, *ts)) << "code " << code << " beach " << sizes.Beach << " bandA "
                                             << sizes.BandA << " bandB " << sizes.BandB;
@@ -189,7 +187,7 @@ TEST(CoastTile, MaskCodesStayWithinTheAllowedCodes) {
 }
 
 TEST(CoastTile, FixedSeedRepeatsTheTile) {
-  PTilesetCollection coll = CollectionOf(MixedTileset());
+  PTileset ts = MixedTileset();
   for (TClassAt shape : {StraightCoastAt, CornerCoastAt, BandAt}) {
     TSpriteTile tiles[2], masks[2];
     for (int k = 0; k < 2; ++k) {
@@ -198,7 +196,7 @@ TEST(CoastTile, FixedSeedRepeatsTheTile) {
       for (int i = 0; i < kReliefSize; ++i) {
         for (int j = 0; j < kReliefSize; ++j) gen->Relief[i][j] = static_cast<int8_t>((i + 2 * j) % 5);
       }
-      GenerateCoastTile(*gen, coll.get());
+      GenerateCoastTile(*gen, *ts);
       tiles[k] = gen->TileA;
       masks[k] = gen->ClassMask;
     }
@@ -209,10 +207,10 @@ TEST(CoastTile, FixedSeedRepeatsTheTile) {
   TSpriteTile a, b;
   SeedRunTimeRandom(1);
   auto gen = GeneratorFor(StraightCoastAt);
-  GenerateCoastTile(*gen, coll.get());
+  GenerateCoastTile(*gen, *ts);
   a = gen->ClassMask;
   SeedRunTimeRandom(2);
-  GenerateCoastTile(*gen, coll.get());
+  GenerateCoastTile(*gen, *ts);
   b = gen->ClassMask;
   EXPECT_NE(std::memcmp(a.Pixels, b.Pixels, kTilePixels), 0);
 }
@@ -221,12 +219,12 @@ TEST(CoastTile, FixedSeedRepeatsTheTile) {
 // another from the same neighbourhood (the variants of the de-repetition)
 // differ from each other, also on a thread that never seeded its generator.
 TEST(CoastTile, SuccessiveCallsOnOneThreadGiveNewVariants) {
-  PTilesetCollection coll = CollectionOf(MixedTileset());
-  auto variants = [&coll](TClassAt shape) {
+  PTileset ts = MixedTileset();
+  auto variants = [&ts](TClassAt shape) {
     std::vector<TSpriteTile> masks;
     auto gen = GeneratorFor(shape);
     for (int k = 0; k < 4; ++k) {
-      GenerateCoastTile(*gen, coll.get());
+      GenerateCoastTile(*gen, *ts);
       masks.push_back(gen->ClassMask);
     }
     return masks;
@@ -243,36 +241,35 @@ TEST(CoastTile, SuccessiveCallsOnOneThreadGiveNewVariants) {
   }
 }
 
-TEST(CoastTile, WithoutATilesetNothingChanges) {
-  auto gen = GeneratorFor(StraightCoastAt);
-  gen->TileA = MakeTestTile(3);
-  gen->ClassMask = MakeTestTile(4);
-  gen->Dominant = 7;
-  TSpriteTile tileA = gen->TileA, mask = gen->ClassMask;
+// The chooser of callers that hold a collection: the current tileset, else
+// the first, else none; the entry it gives is the collection's own.
+TEST(CoastTileset, CurrentElseFirstElseNone) {
   TTilesetCollection empty;
-  for (const TTilesetCollection* coll : {static_cast<const TTilesetCollection*>(nullptr),
-                                         static_cast<const TTilesetCollection*>(&empty)}) {
-    GenerateCoastTile(*gen, coll);
-    EXPECT_EQ(std::memcmp(&gen->TileA, &tileA, sizeof(TSpriteTile)), 0);
-    EXPECT_EQ(std::memcmp(&gen->ClassMask, &mask, sizeof(TSpriteTile)), 0);
-    EXPECT_EQ(gen->Dominant, 7);
-  }
-  // No current tileset: the first one is used.
+  EXPECT_EQ(CoastTileset(nullptr), nullptr);
+  EXPECT_EQ(CoastTileset(&empty), nullptr);
+  EXPECT_EQ(CoastTilesetEntry(&empty), nullptr);
   PTilesetCollection coll = CollectionOf(UniformTileset({1, 1, 0, 0, 0}));
+  coll->Items.push_back(UniformTileset({1, 1, 2, 0, 0}));
+  coll->High = 1;
+  coll->Current = coll->Items[1].get();
+  EXPECT_EQ(CoastTileset(coll.get()), coll->Items[1].get());
+  EXPECT_EQ(CoastTilesetEntry(coll.get()), coll->Items[1]);
   coll->Current = nullptr;
-  GenerateCoastTile(*gen, coll.get());
-  EXPECT_EQ(gen->Dominant, 2);
-  EXPECT_EQ(gen->TileA.Content, 2);
+  EXPECT_EQ(CoastTileset(coll.get()), coll->Items[0].get());
+  PTileset held = CoastTilesetEntry(coll.get());
+  EXPECT_EQ(held, coll->Items[0]);
+  coll->Items.clear();  // the holder keeps it alive
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_TRUE(held->WaterList.size() == 1);
 }
 
 TEST(CoastTile, HighIndexesPastTheListsReadNothingOutside) {
   PTileset ts = UniformTileset({1, 1, 2, 1, 1});
   ts->WaterHigh = ts->LandHigh = ts->BeachHigh = 1000;
   ts->BandAHigh = ts->BandBHigh = INT32_MAX;
-  PTilesetCollection coll = CollectionOf(ts);
   for (TClassAt shape : {StraightCoastAt, BandAt}) {
     auto gen = GeneratorFor(shape);
-    GenerateCoastTile(*gen, coll.get());
+    GenerateCoastTile(*gen, *ts);
     for (int code : MaskCodes(*gen)) EXPECT_LE(code, 255);
     EXPECT_EQ(gen->TileA.Number >= kLandNumber, true);
   }
@@ -280,7 +277,6 @@ TEST(CoastTile, HighIndexesPastTheListsReadNothingOutside) {
 
 TEST(MakeCoastTile, ModesGiveTileMaskOrRecomposition) {
   PTileset ts = MixedTileset();
-  PTilesetCollection coll = CollectionOf(ts);
   uint8_t classes[32 * 32];
   for (int x = 0; x < 32; ++x) {
     for (int y = 0; y < 32; ++y) classes[x * 32 + y] = CornerCoastAt(x, y);
@@ -288,19 +284,19 @@ TEST(MakeCoastTile, ModesGiveTileMaskOrRecomposition) {
   // The reference: the generator run by hand on the same description.
   SeedRunTimeRandom(8);
   auto gen = GeneratorFor(CornerCoastAt);
-  GenerateCoastTile(*gen, coll.get());
+  GenerateCoastTile(*gen, *ts);
   uint8_t recomposed[kTilePixels];
   ComposeTilePixels(*ts, &gen->ClassMask.Pixels[0][0], 7, 10, recomposed);
 
   uint8_t pixels[kTilePixels];
   SeedRunTimeRandom(8);
-  MakeCoastTile(coll.get(), *ts, classes, 0, 0, pixels);
+  MakeCoastTile(*ts, classes, 0, 0, pixels);
   EXPECT_EQ(std::memcmp(pixels, gen->TileA.Pixels, kTilePixels), 0);
   SeedRunTimeRandom(8);
-  MakeCoastTile(coll.get(), *ts, classes, kMakeCoastMaskMode, 0, pixels);
+  MakeCoastTile(*ts, classes, kMakeCoastMaskMode, 0, pixels);
   EXPECT_EQ(std::memcmp(pixels, gen->ClassMask.Pixels, kTilePixels), 0);
   SeedRunTimeRandom(8);
-  MakeCoastTile(coll.get(), *ts, classes, 7, 10, pixels);
+  MakeCoastTile(*ts, classes, 7, 10, pixels);
   EXPECT_EQ(std::memcmp(pixels, recomposed, kTilePixels), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "starter/StarterNoise.h"
 #include "starter/StarterTileset.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ class TCanvas {
     TSRCObtacle ob;
     ob.Width = static_cast<uint16_t>(w_ / kTileSize);
     ob.Height = static_cast<uint16_t>(h_ / kTileSize);
-    ob.Grid.assign(ob.Width, std::vector<uint8_t>(ob.Height, kPassBlocked));
+    ob.Grid.Assign(ob.Width, ob.Height, kPassBlocked);
     for (int cy = 0; cy < ob.Height; ++cy)
       for (int cx = 0; cx < ob.Width; ++cx) {
         TSpriteTile t = EmptySpriteTile();
@@ -294,4 +295,14 @@ TTileset MakeStarterTileset(uint32_t seed) {
   PTileset numbered;
   CloneTileset(&ts, numbered, true);
   return *numbered;
+}
+
+const TTileset& ShadedStarterTileset() {
+  static const TTileset ts = [] {
+    TTileset t = MakeStarterTileset();
+    CountShadeColors(t);
+    BuildShadeTable(t);
+    return t;
+  }();
+  return ts;
 }

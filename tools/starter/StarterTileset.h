@@ -58,6 +58,9 @@ inline constexpr uint8_t kWhite = 207;
 TPalette StarterPalette();
 // The whole tileset; FileName is empty, sprites are numbered as a read numbers them.
 TTileset MakeStarterTileset(uint32_t seed = kStarterSeed);
+// The starter tileset with its shade tables built (CountShadeColors,
+// BuildShadeTable), made once; for code that only reads it.
+const TTileset& ShadedStarterTileset();
 
 // For looking at it: every sprite list as a row of tiles and the obstacles
 // in their cell layout, on a grey ground.
@@ -66,5 +69,3 @@ TBitmap8 StarterContactSheet(const TTileset& ts);
 // way the coast bands of a generated map lay out: water, shallow rings,
 // beach, the two shore bands, land and a few obstacles.
 TBitmap8 StarterTerrainPreview(const TTileset& ts, int tilesW, int tilesH, uint32_t seed);
-// Writes an 8-bit BMP; returns "" or a message.
-std::string WriteBitmap8Bmp(const std::string& path, const TBitmap8& bmp);

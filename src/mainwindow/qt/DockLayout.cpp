@@ -49,7 +49,14 @@ TDockLayout::~TDockLayout() {
 void TDockLayout::AddControl(QWidget* control, TDock dock) {
   addChildWidget(control);
   entries_.push_back({new QWidgetItem(control), dock});
+  // The layout does not place a fixed control; it hears of its moves.
+  if (dock == TDock::None) control->installEventFilter(this);
   invalidate();
+}
+
+bool TDockLayout::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Move) invalidate();
+  return QLayout::eventFilter(watched, event);
 }
 
 TDock TDockLayout::DockOf(const QWidget* control) const {
@@ -168,6 +175,13 @@ void SetControlHeight(QWidget* control, int height) {
 
 void SetControlWidth(QWidget* control, int width) {
   if (control) control->setFixedWidth(std::max(0, width));
+}
+
+void ToggleGroup(TGroupBox* group, int fullHeight) {
+  if (!group) return;
+  const bool fold = group->height() == fullHeight;
+  SetControlHeight(group, fold ? kGroupCaptionHeight : fullHeight);
+  if (QPushButton* toggle = group->ToggleButton()) toggle->setText(fold ? "V" : "^");
 }
 
 // ------------------------------------------------------------------ TGroupBox

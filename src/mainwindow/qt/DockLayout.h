@@ -8,7 +8,9 @@
 // those docked left or right, then the one that fills the rest; within each
 // class they stack in the order they were added. Hidden controls take no
 // space. A docked control keeps its own height (top, bottom) or width (left,
-// right); SetControlHeight and SetControlWidth change it.
+// right); SetControlHeight and SetControlWidth change it. A control at a
+// fixed position may be moved or resized at any time: the container's extent
+// (and the scroll range of a scroll box around it) follows.
 //
 // Group boxes carry a caption line, 16 pixels high; a collapsible group has a
 // bold 17 x 17 toggle button ("V" folded, "^" unfolded) at the right end of
@@ -62,6 +64,9 @@ class TDockLayout : public QLayout {
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   void invalidate() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct TEntry {
@@ -183,6 +188,11 @@ class TControlFactory {
 
 // A row's first two arguments: the window object's field and its name.
 #define KVO_CONTROL(form, field) (form).field, #field
+
+// The click of a group's toggle: a group at its full height folds to its
+// caption line and the toggle shows "V"; at any other height it unfolds to
+// the full height and the toggle shows "^". Null is ignored.
+void ToggleGroup(TGroupBox* group, int fullHeight);
 
 // Ticks or clears a radio or check box without a click: no handler runs.
 // Null is ignored.

@@ -34,8 +34,8 @@ TEST(QtTextDrawer, MapTextGetsOutlineInTheBottomRight) {
   TQtTextDrawer drawer;
   for (uint8_t large : {0, 1}) {
     auto gen = MakePlainMap(12, 10);
-    gen->MapText = "Quillarn";
-    gen->LargeFont = large;
+    gen->Options.MapText = "Quillarn";
+    gen->Options.LargeFont = large;
     StampMapText(*gen, drawer);
     const uint16_t last = gen->TileGrid[9 * 12 + 11];
     ASSERT_NE(last, 0);

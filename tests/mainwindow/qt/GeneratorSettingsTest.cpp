@@ -105,10 +105,10 @@ TEST_F(GeneratorSettings, TheStartControlsGiveTheEngineDefaults) {
   Open();
   const TGeneratorSettings filled = Filled();
   ExpectSameValues(filled, TGeneratorSettings{});
-  // The captions are the radios' texts, by template kind.
-  EXPECT_EQ(filled.TemplateCaptions[4], "\"Iron Cross\"");
-  EXPECT_EQ(filled.TemplateCaptions[13], "Map from backup");
-  EXPECT_EQ(filled.TemplateCaptions[0], "Empty map");
+  // The captions are the radios' texts (Russian at start), by template kind.
+  EXPECT_EQ(filled.TemplateCaptions[4], "\"Железный крест\"");
+  EXPECT_EQ(filled.TemplateCaptions[13], "Карта из черновика");
+  EXPECT_EQ(filled.TemplateCaptions[0], "Пустая карта");
   // Start-up filled the generator's record the same way.
   ExpectSameValues(Globals.Generator->Settings, TGeneratorSettings{});
 }
@@ -181,14 +181,14 @@ TEST_F(GeneratorSettings, MirrorRadiosChecksSizesAndSaveFileReachTheirFields) {
 TEST_F(GeneratorSettings, HandBackEnablesSaveBackupSelectsMirrorOffAndKeepsBrushColours) {
   TMainForm& f = Open();
   TGeneratorSettings s;
-  s.SaveBackupEnabled = false;
+  s.HandBack.SaveBackupEnabled = false;
   ApplyGeneratorHandBack(f, s);
   EXPECT_FALSE(f.SaveBackupCheck->isEnabled());
   f.MirrorDiagonalRadio->click();
-  s.SaveBackupEnabled = true;
-  s.MirrorResetToOff = true;
-  s.LandBrushColor = 0x102030;
-  s.WaterBrushColor = 0x405060;
+  s.HandBack.SaveBackupEnabled = true;
+  s.HandBack.MirrorResetToOff = true;
+  s.HandBack.LandBrushColor = 0x102030;
+  s.HandBack.WaterBrushColor = 0x405060;
   ApplyGeneratorHandBack(f, s);
   EXPECT_TRUE(f.SaveBackupCheck->isEnabled());
   EXPECT_TRUE(f.MirrorOffRadio->isChecked());
@@ -203,7 +203,7 @@ TEST_F(GeneratorSettings, TheEngineHandsBackThroughTheSameRecord) {
   // The save-game template disables the backup copy.
   TickOnlyTemplate(f.TemplateSaveFileRadio);
   FillGeneratorSettings(f, gen.Settings);
-  DrawTemplate(gen, 1, nullptr);
+  EXPECT_NE(DrawTemplate(gen, 1, nullptr), "");  // no save game chosen
   ApplyGeneratorHandBack(f, gen.Settings);
   EXPECT_FALSE(f.SaveBackupCheck->isEnabled());
   // A diagonal mirror on a map that is not square is refused: back to OFF.
@@ -211,9 +211,10 @@ TEST_F(GeneratorSettings, TheEngineHandsBackThroughTheSameRecord) {
   f.MirrorAntiDiagonalRadio->click();
   f.MapHeightEdit->setText("100");
   FillGeneratorSettings(f, gen.Settings);
-  PrepareShapes(gen);
   TRecordedMessages messages;
-  DrawTemplate(gen, 1, nullptr, &messages);
+  EXPECT_EQ(PrepareShapes(gen, &messages), "");
+  messages.Messages.clear();
+  EXPECT_EQ(DrawTemplate(gen, 1, nullptr, &messages), "");
   ApplyGeneratorHandBack(f, gen.Settings);
   EXPECT_TRUE(f.SaveBackupCheck->isEnabled());
   EXPECT_TRUE(f.MirrorOffRadio->isChecked());

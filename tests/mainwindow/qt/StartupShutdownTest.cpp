@@ -122,14 +122,14 @@ TEST_F(Startup, TheCloneWaterIsChosenAndTheThreeQualityBoxesAreKept) {
 TEST_F(Startup, TheGeneratorFollowsTheOptionControlsShown) {
   Open();
   const TMapGenerator& gen = *Globals.Generator;
-  EXPECT_EQ(gen.HighQuality, 1);  // "High quality" is the selected beach radio
-  EXPECT_EQ(gen.LowQuality, 0);
-  EXPECT_EQ(gen.VeryLowQuality, 0);
-  EXPECT_EQ(gen.NonFlatBeach, 1);  // "Non flat beach" starts ticked
-  EXPECT_EQ(gen.Multithreading, 1);
-  EXPECT_EQ(gen.WorkerCountSetting, 15);
-  EXPECT_EQ(gen.NoRelief, 1);
-  EXPECT_EQ(gen.ReliefAtBeach, 1);
+  EXPECT_EQ(gen.Options.HighQuality, 1);  // "High quality" is the selected beach radio
+  EXPECT_EQ(gen.Options.LowQuality, 0);
+  EXPECT_EQ(gen.Options.VeryLowQuality, 0);
+  EXPECT_EQ(gen.Options.NonFlatBeach, 1);  // "Non flat beach" starts ticked
+  EXPECT_EQ(gen.Options.Multithreading, 1);
+  EXPECT_EQ(gen.Options.WorkerCountSetting, 15);
+  EXPECT_EQ(gen.Options.NoRelief, 1);
+  EXPECT_EQ(gen.Options.ReliefAtBeach, 1);
   EXPECT_EQ(gen.Idle, 1);
 }
 
@@ -193,8 +193,6 @@ TEST_F(Shutdown, ClosingFreesTheSharedObjectsAndDeletesTheTileCache) {
   EXPECT_EQ(Globals.Tilesets, nullptr);
   EXPECT_EQ(Globals.SpriteGenerator, nullptr);
   EXPECT_EQ(Globals.Generator, nullptr);
-  EXPECT_FALSE(KvoMapHooks().NewSharedSpriteGenerator);
-  EXPECT_FALSE(KvoMapHooks().PaletteLoaded);
 }
 
 TEST_F(Shutdown, TheCacheFileCreatedWhileRunningGoesToo) {

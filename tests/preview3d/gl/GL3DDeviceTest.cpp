@@ -145,8 +145,8 @@ void PlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land) {
   ts->Palette[1] = water;
   ts->Palette[2] = land;
   TSRCBitmap w, l;
-  std::memset(w.Tile.Pixels, 1, sizeof w.Tile.Pixels);
-  std::memset(l.Tile.Pixels, 2, sizeof l.Tile.Pixels);
+  std::memset(w.Tile.Pixels.Data(), 1, kTilePixels);
+  std::memset(l.Tile.Pixels.Data(), 2, kTilePixels);
   ts->WaterList = {w};
   ts->LandList = {l};
   coll.Items.push_back(ts);
@@ -299,7 +299,7 @@ TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
   PlainTileset(coll, MakeRGBQuad(0, 0, 200), MakeRGBQuad(0, 200, 0));
   ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
   auto gen = NewMapGenerator();
-  gen->FixedSeed = 1;
+  gen->Options.FixedSeed = 1;
   gen->Settings.TemplateKind = 0;  // "Empty map"
   gen->Settings.ManualPaint = true;
   PrepareShapes(*gen);

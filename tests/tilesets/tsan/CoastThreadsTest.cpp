@@ -28,7 +28,7 @@ const TClassAt kShapes[] = {WaterAt, LandAt, StraightCoastAt, CornerCoastAt, Ban
 
 // The tiles of worker w: its seed once, then a few shapes in turn, kelvane
 // and dorwick rules alternating.
-std::vector<TResult> WorkerTiles(int w, const TTilesetCollection& coll) {
+std::vector<TResult> WorkerTiles(int w, const TTileset& ts) {
   SeedRunTimeRandom(1000 + static_cast<uint64_t>(w));
   std::vector<TResult> out;
   PSpriteGenerator gen = NewSpriteGenerator();
@@ -37,7 +37,7 @@ std::vector<TResult> WorkerTiles(int w, const TTilesetCollection& coll) {
     for (int i = 0; i < kReliefSize; ++i) {
       for (int j = 0; j < kReliefSize; ++j) gen->Relief[i][j] = static_cast<int8_t>((i * w + j * t) % 7 - 3);
     }
-    GenerateCoastTile(*gen, &coll, (w + t) % 2 ? kDorwickCoastRules : kKelvaneCoastRules);
+    GenerateCoastTile(*gen, ts, (w + t) % 2 ? kDorwickCoastRules : kKelvaneCoastRules);
     out.push_back({gen->TileA, gen->ClassMask, gen->Dominant});
   }
   return out;
@@ -49,14 +49,14 @@ bool SameResult(const TResult& a, const TResult& b) {
 }
 
 TEST(CoastTileThreads, SixteenThreadsGiveTheSequentialTiles) {
-  PTilesetCollection coll = CollectionOf(MixedTileset());
+  PTileset ts = MixedTileset();
   std::vector<std::vector<TResult>> sequential;
-  for (int w = 0; w < kThreads; ++w) sequential.push_back(WorkerTiles(w, *coll));
+  for (int w = 0; w < kThreads; ++w) sequential.push_back(WorkerTiles(w, *ts));
 
   std::vector<std::vector<TResult>> parallel(kThreads);
   std::vector<std::thread> threads;
   for (int w = 0; w < kThreads; ++w) {
-    threads.emplace_back([w, &parallel, &coll] { parallel[static_cast<size_t>(w)] = WorkerTiles(w, *coll); });
+    threads.emplace_back([w, &parallel, &ts] { parallel[static_cast<size_t>(w)] = WorkerTiles(w, *ts); });
   }
   for (auto& t : threads) t.join();
 

@@ -1,4 +1,4 @@
-#include "gen2/QMapGen2Pipeline.h"
+#include "gen2/QMapGen2MapGeneratorPipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +202,7 @@ bool AssignTileTypes(TMapGen2& gen, TStageReport& report) {
 }
 
 // Stage 3: one coast tile per tile type.
-bool SynthesiseTiles(TMapGen2& gen, const TTilesetCollection* tilesets, TSpriteGenerator& sg, TStageReport& report) {
+bool SynthesiseTiles(TMapGen2& gen, const TTileset& tileset, TSpriteGenerator& sg, TStageReport& report) {
   for (int32_t i = 0; i <= gen.ItemHigh; ++i) {
     if (!report(3, i, int64_t(gen.ItemHigh) + 1)) return false;
     TMapGen2Items& item = gen.Items[i];
@@ -212,7 +212,7 @@ bool SynthesiseTiles(TMapGen2& gen, const TTilesetCollection* tilesets, TSpriteG
     std::memcpy(sg.CellGrid, item.Classes.data(), sizeof(sg.CellGrid));
     std::memcpy(sg.Relief, item.Relief.data(), sizeof(sg.Relief));
     std::memcpy(sg.Neighbourhood, item.Context.data(), sizeof(sg.Neighbourhood));
-    GenerateCoastTile(sg, tilesets, kDorwickCoastRules);
+    GenerateCoastTile(sg, tileset, kDorwickCoastRules);
     item.Tile = sg.TileA;
     item.ClassMask = sg.ClassMask;
     item.PassType = sg.Dominant;
@@ -320,6 +320,8 @@ bool PlaceObstacles(TMapGen2& gen, const TTileset& tileset, TStageReport& report
 
 constexpr const char* kNotWritten = ": the map was not written";
 
+TGenerateResult Failed(std::string why) { return {TGenerateOutcome::Failed, std::move(why)}; }
+
 // The tileset a run works with: the current one, else the first; held by
 // the run, so it outlives any change of the collection meanwhile.
 PTileset GenerationTileset(TTilesetCollection* tilesets) {
@@ -354,15 +356,15 @@ void PlaceObstacle2(TMapGen2& gen, const TTileset& tileset, TGridPoint cell, int
   }
 }
 
-std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
-                        IProgress* progress) {
+TGenerateResult GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
+                            IProgress* progress) {
   const PTileset heldTileset = GenerationTileset(tilesets);
   TTileset* tileset = heldTileset.get();
-  if (!tileset) return std::string("No current tileset") + kNotWritten;
-  if (!MapSizeAccepted(gen.Width, gen.Height)) return MapSizeRefusal(gen.Width, gen.Height) + kNotWritten;
+  if (!tileset) return Failed(std::string("No current tileset") + kNotWritten);
+  if (!MapSizeAccepted(gen.Width, gen.Height)) return Failed(MapSizeRefusal(gen.Width, gen.Height) + kNotWritten);
   if (gen.CurrentTemplate < 0 || gen.CurrentTemplate >= static_cast<int32_t>(gen.Templates.size()) ||
       !gen.Templates[static_cast<size_t>(gen.CurrentTemplate)])
-    return std::string("No template is selected") + kNotWritten;
+    return Failed(std::string("No template is selected") + kNotWritten);
   const int w = gen.Width, h = gen.Height;
   TStageReport report(gen, progress);
 
@@ -378,16 +380,14 @@ std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGene
   spriteGenerator->Palette = tileset->Palette;
   BuildShadeTable(*tileset, TBlackShade::DarkEntry);
 
-  if (!AssignTileTypes(gen, report)) return "";
-  TTilesetCollection runTilesets;  // the held tileset alone, current for the coast tiles
-  runTilesets.Items = {heldTileset};
-  runTilesets.High = 0;
-  runTilesets.Current = tileset;
-  if (!SynthesiseTiles(gen, &runTilesets, *spriteGenerator, report)) return "";
+  const TGenerateResult stopped{TGenerateOutcome::Stopped, ""};
+  if (!AssignTileTypes(gen, report)) return stopped;
+  if (!SynthesiseTiles(gen, *tileset, *spriteGenerator, report)) return stopped;
   AddVariationPasses(gen, *tileset);
-  if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return "";
+  if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return stopped;
 
-  if (gen.OutputFormat == 1) return SaveWRX2(gen, tileset);
-  if (gen.OutputFormat == 0) return SaveWRL2(gen, tileset);
-  return "";
+  if (gen.OutputFormat != 0 && gen.OutputFormat != 1) return {TGenerateOutcome::NoOutputFormat, ""};
+  std::string failed = gen.OutputFormat == 1 ? SaveWRX2(gen, tileset) : SaveWRL2(gen, tileset);
+  if (!failed.empty()) return Failed(std::move(failed));
+  return {};
 }
