@@ -4,10 +4,7 @@
 // (or refused with a message) within what a reader may claim for the input,
 // and that file reads back.
 //
-// Run it with the large seeds the build writes (build/fuzz/seeds/WrxReader)
-// and limits near the goal of the largest one, for example
-//   fuzz_WrxReader -max_len=34000000 -malloc_limit_mb=331 -rss_limit_mb=400
-//   (with ASAN_OPTIONS=quarantine_size_mb=8) corpus fuzz/corpus/WrxReader build/fuzz/seeds/WrxReader
+// Run it with the large seeds the build writes (see the README).
 #include <cstdint>
 #include <cstdlib>
 
