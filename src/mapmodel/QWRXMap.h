@@ -260,7 +260,9 @@ void MergeWRXTiles(TWRXMap& node);
 //
 // Null, without a message, for a node without map data, cells or palette;
 // null with *error set when the map cannot be a game map (tile indexes
-// outside 0..65,534, or more sprites than a game map can count).
+// outside 0..65,534, or more sprites than a game map can count), or when
+// more than kMaxTilesWithoutPicture of the tiles its cells name are missing
+// (the game map would be made of black sprites of no tile of the tree).
 PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error = nullptr);
 
 // ---- WRX files ----
@@ -281,9 +283,13 @@ std::string AttachmentListName(std::string_view storedCp1251);
 // file then stays). messages gets "SaveWRXtoFile: No ready KVO map data.
 // Saving as non playable KVO map format" when a playable file gets no game
 // map image. A file without an image carries its maps as blocks (cells,
-// minimap, palette, tiles and pass types), so LoadWRX reads it back.
+// minimap, palette, tiles and pass types), so LoadWRX reads it back; when
+// more than kMaxTilesWithoutPicture of those tiles are missing, nothing is
+// written and the message says so. The tree is not only read: the root keeps
+// its share of the game map of a playable file, and tiles known by their
+// description get their rendered pixels.
 [[nodiscard]] std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
-                          IMessageSink* messages = nullptr);
+                                        IMessageSink* messages = nullptr);
 // The file image SaveWRXtoFile writes.
 [[nodiscard]] std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
 
