@@ -60,6 +60,14 @@ TEST(WrxHostileFiles, EachIsReadOrRefusedWithinTheGoal) {
                   [&](const std::string& dir) { return LoadEmptyAttachments(dir, kAttachments); }});
   rows.push_back({"empty attachments, long folder", "long", EmptyAttachments(kAttachments),
                   [&](const std::string& dir) { return LoadEmptyAttachments(dir, kAttachments); }});
+  constexpr size_t kComments = size_t(4) << 20;  // 21 MB of empty comment blocks
+  rows.push_back({"empty comments", "", EmptyComments(kComments), [&](const std::string& dir) {
+                    PWRXMap node = NewWRXMap();
+                    if (!LoadWRX(*node, dir, "hostile.wrx").empty() || node->Blocks.size() != kComments ||
+                        !node->Comment.empty())
+                      return int(kWrongResult);
+                    return int(kAsAsked);
+                  }});
   {
     rows.push_back({"one-column grids in 255 maps", "", OneColumnGrids(kMaps), [&](const std::string& dir) {
                       PWRXMap node = NewWRXMap();

@@ -1,7 +1,8 @@
 #pragma once
-// Hostile kelvane WRX files, made byte by byte: many empty attachments, one-
-// column grids in the most maps a file may hold, a cell that names a tile far
-// past a table that holds none, pass types for 65,536 tiles without pixels.
+// Hostile kelvane WRX files, made byte by byte: many empty attachments or
+// comments, one-column grids in the most maps a file may hold, a cell that
+// names a tile far past a table that holds none, pass types for 65,536 tiles
+// without pixels.
 // The hostile-file test reads them in a child process; the fuzz target's seed
 // maker writes them as seeds.
 #include <cstdint>
@@ -56,6 +57,13 @@ inline std::vector<uint8_t> EmptyAttachments(size_t count) {
   TWrxBytes b;
   const std::vector<uint8_t> empty(12, 0);
   for (size_t i = 0; i < count; ++i) b.Block(kWrxAttachment, empty);
+  return b.Take();
+}
+
+// count comment blocks of 5 bytes each, without text: each is recorded.
+inline std::vector<uint8_t> EmptyComments(size_t count) {
+  TWrxBytes b;
+  for (size_t i = 0; i < count; ++i) b.Block(kWrxComment, {});
   return b.Take();
 }
 
