@@ -3,6 +3,7 @@
 // row's body and its follow-up.
 #include <QObject>
 
+#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
@@ -14,7 +15,7 @@ TCommandSeam& CommandSeam() {
 
 void NotBuiltYet(TMainForm& form, const char* name) {
   if (form.QuietStubs > 0 || !form.Messages) return;
-  form.Messages->ShowMessage(std::string("\"") + name + "\" is not built yet.");
+  form.Messages->ShowMessage(Msg(TMsg::NotBuiltYet, {name}));
 }
 
 bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }

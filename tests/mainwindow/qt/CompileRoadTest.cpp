@@ -18,6 +18,7 @@
 #include "mainwindow/qt/CompileFixture.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "platform/Messages.h"
 #include "support/ImageDecode.h"
 
 namespace {
@@ -25,10 +26,21 @@ namespace {
 using Strings = std::set<std::string>;
 
 // Messages other than those of the bodies that are not built yet.
+// True for the message of a command not built yet, in any language.
+bool IsNotBuiltYet(const std::string& text) {
+  for (int l = 0; l < kMessageLanguageCount; ++l) {
+    const std::string_view t = MessageText(static_cast<TLanguage>(l), TMsg::NotBuiltYet);
+    const size_t at = t.find("%1");
+    const std::string_view head = t.substr(0, at), tail = t.substr(at + 2);
+    if (text.size() >= head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail)) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> RealMessages(const TRecordedMessages& m) {
   std::vector<std::string> real;
   for (const std::string& text : m.Messages)
-    if (text.find("is not built yet") == std::string::npos) real.push_back(text);
+    if (!IsNotBuiltYet(text)) real.push_back(text);
   return real;
 }
 
@@ -400,7 +412,7 @@ TEST_F(CompileRoad, ADeclinedCloneSizeQuestionWritesNothing) {
   Questions.Answers = {1};
   Compile();
   EXPECT_EQ(Questions.Asked.size(), 1u);
-  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{kJtDeclined});
+  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{Msg(TMsg::JtDeclined)});
   EXPECT_EQ(Files(Dir.File("maps/")), Strings{});
   EXPECT_EQ(Files(Dir.File("terrain/")), Strings{});
   EXPECT_EQ(Globals.CurMap, map);
