@@ -238,7 +238,7 @@ class TExportWork {
         const std::string& name = folder.Files.front();
         std::error_code ec;
         fs::rename(fs::path(folder.Path + name), fs::path(folder.Target + name), ec);
-        if (ec) return Msg(TMsg::CannotMoveFile, {folder.Path + name, ec.message()});
+        if (ec) return Msg(TMsg::CannotMoveFile, {folder.Path + name, SystemErrorText(ec)});
         folder.Files.erase(folder.Files.begin());
       }
     }

@@ -40,10 +40,11 @@ bool MatchFrom(const char* n, const char* m) {
   return *m == 0;
 }
 
-// Why the last system call failed: the common reasons in the message
-// language, the others as the system words them.
-std::string ErrnoText() {
-  const int error = errno;
+std::string ErrnoText() { return SystemErrorText(errno); }
+
+}  // namespace
+
+std::string SystemErrorText(int error) {
   switch (error) {
     case ENOENT: return Msg(TMsg::ErrnoNoSuchFile);
     case EACCES:
@@ -56,7 +57,10 @@ std::string ErrnoText() {
   }
 }
 
-}  // namespace
+std::string SystemErrorText(const std::error_code& ec) {
+  const bool numbered = ec.category() == std::generic_category() || ec.category() == std::system_category();
+  return numbered ? SystemErrorText(ec.value()) : ec.message();
+}
 
 bool FileExists(const std::string& path) {
   std::error_code ec;

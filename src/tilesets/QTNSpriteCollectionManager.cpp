@@ -67,6 +67,6 @@ std::string SyncTilesetFile(const TTilesetCollection& coll, const std::string& f
   const std::string backup = BackupName(fileName);
   std::error_code ec;
   std::filesystem::rename(fileName, backup, ec);
-  if (ec) return Msg(TMsg::TilesetCannotRename, {fileName, backup, ec.message()});
+  if (ec) return Msg(TMsg::TilesetCannotRename, {fileName, backup, SystemErrorText(ec)});
   return "";
 }

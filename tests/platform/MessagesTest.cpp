@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/CodePage1251.h"
+#include "platform/FileUtils.h"
 #include "platform/Messages.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -116,4 +120,19 @@ TEST(Messages, LanguageNumbersOutsideTheThreeMeanEnglish) {
   EXPECT_EQ(LanguageOfNumber(3), TLanguage::English);
   EXPECT_EQ(LanguageOfNumber(255), TLanguage::English);
   EXPECT_TRUE(MessageText(TLanguage::English, TMsg::Count).empty());
+}
+
+TEST(Messages, FailedFileCallsGiveTheirReasonInTheMessageLanguage) {
+  TLanguageKeeper keep;
+  TTempDir dir;
+  const std::string path = dir.File("missing/map.wrl");
+  SetMessageLanguage(TLanguage::Russian);
+  EXPECT_EQ(WriteFileAtomic(path, std::vector<uint8_t>{1}), "Не удалось записать " + path + ": нет такого файла или папки");
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(ReadWholeFile(path, bytes), "Не удалось открыть " + path + ": нет такого файла или папки");
+  EXPECT_EQ(SystemErrorText(std::make_error_code(std::errc::permission_denied)), "нет доступа");
+  // Reasons without a text of their own are the system's.
+  EXPECT_EQ(SystemErrorText(EBUSY), std::strerror(EBUSY));
+  SetMessageLanguage(TLanguage::English);
+  EXPECT_EQ(ReadWholeFile(path, bytes), "Cannot open " + path + ": No such file or directory");
 }
