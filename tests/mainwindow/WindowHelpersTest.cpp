@@ -2,6 +2,9 @@
 // and the busy state of long commands.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "mainwindow/DefaultMapName.h"
 #include "mainwindow/EditNumber.h"
 #include "mainwindow/WindowBusy.h"
@@ -54,6 +57,49 @@ TEST(WindowBusy, OneLongCommandAtATimeAndACloseWaitsForIt) {
   EXPECT_FALSE(busy.CloseRequested());
   busy.RequestStop();  // idle: nothing to stop
   EXPECT_EQ(stops, 2);
+}
+
+TEST(WindowBusy, WhileBusyOnlyCommandsThatLeaveTheRunningOnesObjectsAloneMayRun) {
+  struct TCase {
+    const char* What;
+    TCommandClass Class;
+    bool Allowed;
+  } cases[] = {
+      {"free", {}, true},
+      {"another long command", {true, 0, 0}, false},
+      {"a change of an object the running one leaves alone", {false, kTilesets, 0}, false},
+      {"a change of the running one's object", {false, kCurMap, 0}, false},
+      {"a read of the running one's object", {false, 0, kCurMap | kTilesets}, false},
+      {"a read of another object", {false, 0, kTilesets | kGenerator}, true},
+  };
+  TWindowBusy busy;
+  for (const TCase& c : cases) EXPECT_TRUE(busy.Allows(c.Class)) << "idle: " << c.What;
+  TBusyScope merge(busy, "OptimizeMap", [] {}, kCurMap);
+  for (const TCase& c : cases) EXPECT_EQ(busy.Allows(c.Class), c.Allowed) << c.What;
+}
+
+TEST(WindowBusy, LeaveReportsWhatRefusedCommandsWouldHaveChangedThenCloses) {
+  TWindowBusy busy;
+  std::vector<std::string> order;
+  TSharedObjects reported = 0;
+  busy.Finished = [&](TSharedObjects refused) {
+    order.push_back("finished");
+    reported = refused;
+  };
+  busy.CloseWindow = [&] { order.push_back("close"); };
+  ASSERT_TRUE(busy.Enter("compilemap", [] {}, kGenerator | kCurMap));
+  EXPECT_FALSE(busy.Admit({false, kGenerator, 0}));
+  EXPECT_FALSE(busy.Admit({false, kTilesets, kCurMap}));
+  EXPECT_FALSE(busy.Admit({true, 0, 0}));
+  EXPECT_TRUE(busy.Admit({false, 0, kTilesets}));
+  EXPECT_TRUE(busy.DeferClose());
+  busy.Leave();
+  EXPECT_EQ(reported, kGenerator | kTilesets);
+  EXPECT_EQ(order, (std::vector<std::string>{"finished", "close"}));
+  // A new long command starts with nothing refused.
+  ASSERT_TRUE(busy.Enter("OptimizeMap", [] {}, kCurMap));
+  busy.Leave();
+  EXPECT_EQ(reported, 0);
 }
 
 }  // namespace

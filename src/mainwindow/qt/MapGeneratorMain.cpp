@@ -19,6 +19,7 @@
 
 #include "mainwindow/DefaultMapName.h"
 #include "mainwindow/qt/DockLayout.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "platform/FileUtils.h"
 #include "platform/qt/ProgramFolder.h"
@@ -111,7 +112,9 @@ QTimer* NewTimer(TMainForm& form, const TTimerRow& row) {
   form.Controls.push_back(timer);
   TMainForm* f = &form;
   QObject::connect(timer, &QTimer::timeout, timer, [f, timer] {
-    if (!f->Destroying) TimerTick(*f, timer);
+    if (f->Destroying) return;
+    TQuietStubs quiet(*f);
+    TimerTick(*f, timer);
   });
   return timer;
 }
@@ -165,7 +168,9 @@ void CreateWindowObjects(TMainForm& f, const TMainFormEnvironment& env) {
   QMenu* filePopup = NewPopup(f, &TMainForm::FilePopup, "FilePopup", {"Удалить файл", "Cancel"}, 1, FileMenuItem);
   TMainForm* form = &f;
   QObject::connect(filePopup, &QMenu::aboutToShow, filePopup, [form, filePopup] {
-    if (!form->Destroying) ControlClick(*form, filePopup);
+    if (form->Destroying) return;
+    TQuietStubs quiet(*form);  // it opens on a mouse click
+    ControlClick(*form, filePopup);
   });
   for (const TTimerRow& row : kTimersC) NewTimer(f, row);
 }
@@ -202,28 +207,6 @@ constexpr THeightRow kStartHeights[] = {
 
 void SetHidden(QWidget* w, bool hidden) {
   if (w) w->setHidden(hidden);
-}
-
-// The generator's own option fields that the window's controls stand for.
-void ApplyGeneratorOptions(const TMainForm& f, TMapGenerator& gen) {
-  auto ticked = [](const QAbstractButton* b) -> uint8_t { return b && b->isChecked() ? 1 : 0; };
-  gen.Options.LowQuality = ticked(f.BeachLowRadio);
-  gen.Options.VeryLowQuality = ticked(f.BeachVeryLowRadio);
-  gen.Options.HighQuality = ticked(f.BeachHighRadio);
-  gen.Options.NonFlatBeach = ticked(f.NonFlatBeachCheck);
-  gen.Options.FlatMinimap = ticked(f.FlatMinimapCheck);
-  gen.Options.Multithreading = ticked(f.ThreadsCheck);
-  if (f.ThreadsBar) gen.Options.WorkerCountSetting = static_cast<uint8_t>(f.ThreadsBar->value());
-  if (ticked(f.RoughnessNoneRadio)) {
-    gen.Options.NoRelief = 1;
-    gen.Options.ReliefAtBeach = 0;
-  } else if (ticked(f.RoughnessAllRadio)) {
-    gen.Options.NoRelief = 0;
-    gen.Options.ReliefAtBeach = 1;
-  } else if (ticked(f.RoughnessBeachRadio)) {
-    gen.Options.NoRelief = 1;
-    gen.Options.ReliefAtBeach = 1;
-  }
 }
 
 }  // namespace
@@ -326,6 +309,7 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   Globals.MainForm = form;
   form->Today = env.Today.isValid() ? env.Today : QDate::currentDate();
   form->Messages = (form->heldSink_ = std::make_unique<THeldMessages>(form->heldMessages_)).get();
+  TQuietStubs quiet(*form);
 
   // 2. The top-level window.
   auto* window = new TKelvaneWindow(parent);
@@ -356,6 +340,14 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   form->Busy.CloseWindow = [closing] {
     if (closing) QTimer::singleShot(0, closing, [closing] { closing->close(); });
   };
+  // Option clicks refused while a long command ran reach the generator now.
+  form->Busy.Finished = [form](TSharedObjects refused) {
+    if (!(refused & kGenerator) || form->Destroying) return;
+    if (TMapGenerator* gen = IdleGenerator()) {
+      ApplyGeneratorOptions(*form, *gen);
+      TMainForm::StartTimer(form->PreviewRegenTimer);
+    }
+  };
 
   // 6. Dialogs, popup menus and timers.
   CreateWindowObjects(*form, env);
@@ -376,7 +368,9 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   if (form->MainTabs) {
     QTabWidget* tabs = form->MainTabs;
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [form, tabs](int index) {
-      if (!form->Destroying && index >= 1 && index <= 4) PageShow(*form, tabs->widget(index));
+      if (form->Destroying || index < 1 || index > 4) return;
+      TQuietStubs quiet(*form);
+      PageShow(*form, tabs->widget(index));
     });
   }
 
@@ -500,10 +494,14 @@ TMouseArgs MouseArgsOf(const QMouseEvent* event) {
 
 namespace {
 // The handler's call for one sender; nothing once the window is going.
-std::function<void()> ClickRun(TMainForm& form, QObject* sender, TClickHandler handler) {
+// Quiet: bodies not built yet stay silent (events other than clicks).
+std::function<void()> ClickRun(TMainForm& form, QObject* sender, TClickHandler handler, bool quiet = false) {
   TMainForm* f = &form;
-  return [f, sender, handler] {
-    if (!f->Destroying) handler(*f, sender);
+  return [f, sender, handler, quiet] {
+    if (f->Destroying) return;
+    if (!quiet) return handler(*f, sender);
+    TQuietStubs silent(*f);
+    handler(*f, sender);
   };
 }
 }  // namespace
@@ -521,19 +519,19 @@ void OnClick(TMainForm& form, QObject* control, TClickHandler handler) {
 }
 
 void OnScroll(TMainForm& form, QScrollBar* bar, TClickHandler handler) {
-  if (bar) QObject::connect(bar, &QScrollBar::valueChanged, bar, ClickRun(form, bar, handler));
+  if (bar) QObject::connect(bar, &QScrollBar::valueChanged, bar, ClickRun(form, bar, handler, true));
 }
 
 void OnTextChange(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) QObject::connect(edit, &QLineEdit::textChanged, edit, ClickRun(form, edit, handler));
+  if (edit) QObject::connect(edit, &QLineEdit::textChanged, edit, ClickRun(form, edit, handler, true));
 }
 
 void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) new TEventRelay(edit, QEvent::FocusIn, ClickRun(form, edit, handler));
+  if (edit) new TEventRelay(edit, QEvent::FocusIn, ClickRun(form, edit, handler, true));
 }
 
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler));
+  if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler, true));
 }
 
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler) {
@@ -544,7 +542,9 @@ void OnPaint(TMainForm& form, TPaintBox* box, TPaintHandler handler) {
   if (!box) return;
   TMainForm* f = &form;
   box->OnPaint = [f, box, handler](QPainter& painter, const QRect&) {
-    if (!f->Destroying) handler(*f, box, painter);
+    if (f->Destroying) return;
+    TQuietStubs quiet(*f);
+    handler(*f, box, painter);
   };
 }
 
@@ -552,7 +552,9 @@ namespace {
 std::function<void(QMouseEvent*)> MouseRun(TMainForm& form, TPaintBox* box, TMouseHandler handler) {
   TMainForm* f = &form;
   return [f, box, handler](QMouseEvent* event) {
-    if (!f->Destroying) handler(*f, box, MouseArgsOf(event));
+    if (f->Destroying) return;
+    TQuietStubs quiet(*f);
+    handler(*f, box, MouseArgsOf(event));
   };
 }
 }  // namespace

@@ -771,6 +771,9 @@ class TMainForm {
   QDate Today;
   // FormDestroy has begun: no handler runs any more.
   bool Destroying = false;
+  // Above zero while bodies that are not built yet stay silent (construction,
+  // page-show, paint, mouse, scroll, key and timer events).
+  int QuietStubs = 0;
 
   // The ten timers, in creation order.
   std::vector<QTimer*> Timers() const;
@@ -906,6 +909,16 @@ void CheckForJT(TMainForm& form);
 // The settings record from the controls, before every PrepareShapes,
 // DrawTemplate, BuildRelief and CompileMap.
 void FillGeneratorSettings(const TMainForm& form, TGeneratorSettings& settings);
+// The record of the generator's option fields that the window sets.
+inline TGeneratorOptions& GeneratorOptions(TMapGenerator& gen) { return gen.Options; }
+// The generator's option fields that the option controls stand for
+// (beach quality, non-flat beach, flat minimap, threads, worker count,
+// roughness, height map).
+void ApplyGeneratorOptions(const TMainForm& form, TMapGenerator& gen);
+// The three beach-quality flags from the beach radios.
+void ApplyBeachQuality(const TMainForm& form, TMapGenerator& gen);
+// The two relief flags of one roughness radio; false when radio is none of them.
+bool ApplyRoughness(const TMainForm& form, const QObject* radio, TMapGenerator& gen);
 // The values the generator hands back: SaveBackupCheck enabled or not,
 // MirrorOffRadio selected, the two brush colours.
 void ApplyGeneratorHandBack(TMainForm& form, const TGeneratorSettings& settings);
@@ -924,7 +937,8 @@ struct TTemplateRadio {
 };
 const std::vector<TTemplateRadio>& TemplateRadios();
 
-// Handlers whose bodies come with their features; until then they do nothing.
+// Handlers whose bodies come with their features (MapGeneratorMainCommands.h
+// names the file of each).
 void TimerTick(TMainForm& form, QObject* sender);
 void PaintBoxes(TMainForm& form, QObject* sender, QPainter& painter);
 void Toggle3DPreview(TMainForm& form, QObject* sender);

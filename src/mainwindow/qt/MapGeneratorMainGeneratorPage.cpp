@@ -151,6 +151,42 @@ void FillGeneratorSettings(const TMainForm& f, TGeneratorSettings& s) {
   s.NegativeMap = Ticked(f.NegativeMapCheck);
 }
 
+void ApplyBeachQuality(const TMainForm& f, TMapGenerator& gen) {
+  auto& o = GeneratorOptions(gen);
+  o.LowQuality = Ticked(f.BeachLowRadio) ? 1 : 0;
+  o.VeryLowQuality = Ticked(f.BeachVeryLowRadio) ? 1 : 0;
+  o.HighQuality = Ticked(f.BeachHighRadio) ? 1 : 0;
+}
+
+bool ApplyRoughness(const TMainForm& f, const QObject* radio, TMapGenerator& gen) {
+  struct TRow {
+    QRadioButton* TMainForm::*Radio;
+    uint8_t NoRelief, ReliefAtBeach;
+  };
+  static constexpr TRow kRows[] = {{&TMainForm::RoughnessNoneRadio, 1, 0},
+                                   {&TMainForm::RoughnessBeachRadio, 1, 1},
+                                   {&TMainForm::RoughnessAllRadio, 0, 1}};
+  for (const TRow& row : kRows)
+    if (radio == f.*(row.Radio)) {
+      GeneratorOptions(gen).NoRelief = row.NoRelief;
+      GeneratorOptions(gen).ReliefAtBeach = row.ReliefAtBeach;
+      return true;
+    }
+  return false;
+}
+
+void ApplyGeneratorOptions(const TMainForm& f, TMapGenerator& gen) {
+  auto& o = GeneratorOptions(gen);
+  ApplyBeachQuality(f, gen);
+  o.NonFlatBeach = Ticked(f.NonFlatBeachCheck) ? 1 : 0;
+  o.FlatMinimap = Ticked(f.FlatMinimapCheck) ? 1 : 0;
+  o.Multithreading = Ticked(f.ThreadsCheck) ? 1 : 0;
+  o.ShowHeightMap = Ticked(f.HeightMapCheck) ? 1 : 0;
+  if (f.ThreadsBar) o.WorkerCountSetting = static_cast<uint8_t>(f.ThreadsBar->value());
+  for (QRadioButton* radio : {f.RoughnessNoneRadio, f.RoughnessBeachRadio, f.RoughnessAllRadio})
+    if (Ticked(radio)) ApplyRoughness(f, radio, gen);
+}
+
 void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
   f.SaveBackupCheck->setEnabled(s.HandBack.SaveBackupEnabled);
   if (s.HandBack.MirrorResetToOff) SetTicked(f.MirrorOffRadio, true);

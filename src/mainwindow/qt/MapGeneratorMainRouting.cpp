@@ -1,79 +1,125 @@
-// The shared click handler and the two command runners.
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
+// The shared click handler and the two command runners: each finds the row
+// of its sender or name in the tables, asks the busy state, and runs the
+// row's body and its follow-up.
+#include <QObject>
 
-#include "mainwindow/qt/DockLayout.h"
-#include "mainwindow/qt/MapGeneratorMain.h"
+#include "platform/qt/PaintBox.h"
 
-namespace {
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 
-bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
+TCommandSeam& CommandSeam() {
+  static TCommandSeam seam;
+  return seam;
+}
 
-// The generator exists and runs nothing: its options may change now.
+void NotBuiltYet(TMainForm& form, const char* name) {
+  if (form.QuietStubs > 0 || !form.Messages) return;
+  form.Messages->ShowMessage(std::string("\"") + name + "\" is not built yet.");
+}
+
+bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }
+
 TMapGenerator* IdleGenerator() {
   TMapGenerator* gen = Globals.Generator.get();
   return gen && gen->Idle != 0 ? gen : nullptr;
 }
 
-void PaintModeRadio(TMainForm& f, QRadioButton* mode, TGroupBox* brushes, int height) {
-  SetControlHeight(brushes, height);
-  f.LandBrushGroup->setVisible(Ticked(f.PaintLandRadio));
-  f.MountainBrushGroup->setVisible(Ticked(f.PaintMountainRadio));
-  SetControlHeight(f.ManualPaintGroup, 3 * (mode->height() + 6) + 16 + brushes->height());
+void RedrawSketch(TMainForm& form, TMapGenerator& gen, uint8_t scale) {
+  FillGeneratorSettings(form, gen.Settings);
+  const std::string failure = DrawTemplate(gen, scale, nullptr, form.Messages);
+  ApplyGeneratorHandBack(form, gen.Settings);
+  if (!failure.empty() && form.Messages) form.Messages->ShowMessage(failure);
+}
+
+namespace {
+
+const char* RunnerName(TRunner runner) { return runner == TRunner::DoCommand ? "DoCommand" : "DoCommand2"; }
+
+// Runs a body (or the seam's replacement of it) under its trace name, inside
+// the busy state when the body is long. True: its follow-up may run.
+bool RunBody(TMainForm& f, const std::string& traceName, const std::string& name, TBody body,
+             const TCommandClass& cls, void (*stop)()) {
+  TCommandSeam& seam = CommandSeam();
+  if (seam.Trace) seam.Trace->push_back(traceName);
+  auto replaced = seam.Replace.find(traceName);
+  auto run = [&] {
+    if (replaced != seam.Replace.end()) return replaced->second(f);
+    return body ? body(f, name) : true;
+  };
+  if (!cls.Long) return run();
+  TBusyScope busy(f.Busy, name, stop ? std::function<void()>(stop) : std::function<void()>(), cls.Changes);
+  return run();
+}
+
+void RunFollowUp(TMainForm& f, const TFollowUp& follow) {
+  if (follow.When && !follow.When(f)) return;
+  switch (follow.Kind) {
+    case TFollowUp::Run:
+      if (follow.Runner == TRunner::DoCommand)
+        DoCommand(f, follow.Name);
+      else
+        DoCommand2(f, follow.Name);
+      break;
+    case TFollowUp::Click:
+      if (QObject* sender = follow.Sender(f)) ControlClick(f, sender);
+      break;
+    case TFollowUp::None:
+    case TFollowUp::Dispatch:
+      break;
+  }
+}
+
+// The commands of one runner, compared in table order. A body may hand the
+// comparison on under another name (a later row then runs too).
+void RunCommand(TMainForm& f, TRunner runner, const std::string& name) {
+  if (f.Destroying) return;
+  std::string current = name;
+  for (const TCommandRow& row : CommandTable()) {
+    if (row.Runner != runner || current != row.Name) continue;
+    if (!MayRun(f, row.Class)) return;
+    const std::string traceName = std::string(RunnerName(runner)) + ":" + row.Name;
+    if (!RunBody(f, traceName, row.Name, row.Body, row.Class, row.Stop)) continue;
+    if (row.Follow.Kind == TFollowUp::Dispatch)
+      current = row.Follow.Name;
+    else
+      RunFollowUp(f, row.Follow);
+  }
 }
 
 }  // namespace
 
+void DoCommand(TMainForm& f, const std::string& name) { RunCommand(f, TRunner::DoCommand, name); }
+
+void DoCommand2(TMainForm& f, const std::string& name) { RunCommand(f, TRunner::DoCommand2, name); }
+
 void ControlClick(TMainForm& f, QObject* sender) {
-  if (!sender) return;
-  if (sender == f.Form) {
-    if (f.FormPainted) TMainForm::StartTimer(f.ResizeTimer);
-  }
-  if (sender == f.FormatKvoRadio) DoCommand(f, "CheckKvoMapType");
-  if (sender == f.JtOwnWaterCheck) DoCommand(f, "CheckForJT");
-  if (sender == f.BeachNormalRadio || sender == f.BeachLowRadio || sender == f.BeachVeryLowRadio ||
-      sender == f.BeachHighRadio) {
-    if (TMapGenerator* gen = IdleGenerator()) {
-      gen->Options.LowQuality = Ticked(f.BeachLowRadio);
-      gen->Options.VeryLowQuality = Ticked(f.BeachVeryLowRadio);
-      gen->Options.HighQuality = Ticked(f.BeachHighRadio);
-      TMainForm::StartTimer(f.PreviewRegenTimer);
+  if (!sender || f.Destroying) return;
+  for (const TClickRoute& route : ClickRoutes()) {
+    if (route.Sender(f) != sender) continue;
+    switch (route.Kind) {
+      case TClickRoute::Command:
+        RunCommand(f, route.Runner, route.CommandName);
+        break;
+      case TClickRoute::Block:
+        if (!MayRun(f, route.Class)) break;
+        if (CommandSeam().Trace) CommandSeam().Trace->push_back(std::string("ControlClick:") + route.Name);
+        route.Act(f, sender);
+        break;
+      case TClickRoute::Feature:
+        if (!MayRun(f, route.Class)) break;
+        if (RunBody(f, std::string("ControlClick:") + route.Name, route.Name, route.Run, route.Class, nullptr))
+          RunFollowUp(f, route.Follow);
+        break;
+      case TClickRoute::Nothing:
+        break;
     }
-  }
-  if (sender == f.RoughnessNoneRadio || sender == f.RoughnessBeachRadio || sender == f.RoughnessAllRadio) {
-    if (TMapGenerator* gen = IdleGenerator()) {
-      gen->Options.NoRelief = sender == f.RoughnessAllRadio ? 0 : 1;
-      gen->Options.ReliefAtBeach = sender == f.RoughnessNoneRadio ? 0 : 1;
-      FillGeneratorSettings(f, gen->Settings);
-      BuildRelief(*gen, gen->SketchScale, nullptr);
-      TMainForm::StartTimer(f.GeneratorWaitTimer);
-    }
-  }
-  if (sender == f.PaintLandRadio) PaintModeRadio(f, f.PaintMountainRadio, f.LandBrushGroup, 108);
-  if (sender == f.PaintMountainRadio) PaintModeRadio(f, f.PaintMountainRadio, f.MountainBrushGroup, 120);
-  if (sender == f.LangRussianRadio || sender == f.LangEnglishRadio || sender == f.LangSlangRadio) {
-    if (Ticked(static_cast<QAbstractButton*>(sender)))
-      Globals.Lang = sender == f.LangEnglishRadio ? 0 : sender == f.LangRussianRadio ? 1 : 2;
-    DoCommand(f, "ENGRUS");
-  }
-  if (sender == f.TextureSmallRadio || sender == f.TextureMediumRadio || sender == f.TextureLargeRadio) {
-    Globals.Preview3D.D3DTextureTiles = sender == f.TextureSmallRadio ? 1 : sender == f.TextureMediumRadio ? 2 : 4;
-    DoCommand(f, "retextureD3Dprev");
-  }
-  if (sender == f.VertexOptNoneRadio || sender == f.VertexOptLightRadio || sender == f.VertexOptNormalRadio) {
-    Globals.Preview3D.D3DVertexOptimization =
-        sender == f.VertexOptNoneRadio ? 0 : sender == f.VertexOptLightRadio ? 1 : 2;
-    TMainForm::StartTimer(f.GeneratorWaitTimer);
+    return;  // a sender has one row
   }
 }
 
-void DoCommand(TMainForm& f, const std::string& name) {
-  if (name == "CheckForJT") CheckForJT(f);
-  if (name == "ENGRUS") DoCommand2(f, "Tanslate");
-  if (name == "CheckKvoMapType") CheckKvoMapType(f);
+void BoxMouse(TMainForm& f, QObject* sender, const TMouseArgs& args) {
+  if (sender && sender == f.ViewerBox)
+    ViewerBoxMouse(f, args);
+  else
+    TilesetBoxMouse(f, sender, args);
 }
-
-void DoCommand2(TMainForm&, const std::string&) {}
