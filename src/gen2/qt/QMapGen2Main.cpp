@@ -28,6 +28,7 @@
 #include "gen2/QMapGen2Pipeline.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "platform/FileUtils.h"
+#include "platform/qt/FitCaption.h"
 #include "platform/qt/QtInterfaces.h"
 
 namespace {
@@ -93,25 +94,6 @@ QWidget* NewColumn(int width, QVBoxLayout*& layout) {
 void SetRadioGroupQuiet(const std::vector<QRadioButton*>& radios, int index) {
   if (index >= 0 && index < static_cast<int>(radios.size())) SetCheckedQuiet(radios[index], true);
   for (QRadioButton* r : radios) SetCheckedQuiet(r, r->isChecked());
-}
-
-// A box or radio placed at a fixed width shows its whole caption: where the
-// window's font (or the font that stands in for it) is too wide, the
-// control's font is made smaller until the caption fits, in bold too when the
-// control turns bold while checked.
-void FitCaption(QAbstractButton* b, bool turnsBold) {
-  constexpr int kSmallestPixels = 8;
-  b->ensurePolished();
-  const int overhead = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text());
-  QFont font = b->font();
-  auto fits = [&] {
-    QFont shown = font;
-    shown.setBold(shown.bold() || turnsBold);
-    return QFontMetrics(shown).horizontalAdvance(b->text()) + overhead <= b->width();
-  };
-  if (fits() || font.pixelSize() <= 0) return;
-  while (!fits() && font.pixelSize() > kSmallestPixels) font.setPixelSize(font.pixelSize() - 1);
-  b->setFont(font);
 }
 
 // Index of the checked radio of a group, reading each with CheckedBold; -1 when none.

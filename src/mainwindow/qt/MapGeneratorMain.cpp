@@ -470,6 +470,8 @@ void FormDestroy(TMainForm& form) {
   form.PassOverlay.reset();
   Globals.MapViewBitmap.reset();
   Globals.Generator.reset();
+  if (Globals.Preview3DState) Release3D(*Globals.Preview3DState);
+  Globals.Preview3DState.reset();
   Globals.CurWRX.reset();
   Globals.CurMap.reset();
   form.FolderListing.reset();

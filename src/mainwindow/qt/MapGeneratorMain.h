@@ -22,6 +22,7 @@
 #include "mapmodel/QWRXMap.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
+#include "preview3d/Qlrn3dLite.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -820,6 +821,9 @@ struct TMapGeneratorMainGlobals {
   // The stop request of a sprite merge; cleared by every command that starts one.
   std::atomic<bool> OptimizeAbort{false};
   TPreview3DSettings Preview3D;
+  // The 3D preview's state once the 3D switch has made it; none: the
+  // preview is off.
+  std::unique_ptr<T3DPreview> Preview3DState;
 };
 extern TMapGeneratorMainGlobals Globals;
 // Unit initialisation: every global back to its start value (the shared

@@ -1,8 +1,26 @@
-// Captions of the three languages: the caption sets that "ENGRUS" and
-// "Tanslate" write into the window.
-// Not built yet: each body says so (NotBuiltYet), handlers of page-show,
-// paint, mouse, scroll, key and timer events stay silent.
-#include "mainwindow/qt/MapGeneratorMainCommands.h"
+// The language switch: the caption sets, the tab texts and the welcome text
+// of the current language ("ENGRUS"; its runner goes on with "Tanslate").
+#include <QTextBrowser>
 
-void CmdEngRus(TMainForm& form) { NotBuiltYet(form, "ENGRUS"); }
-void CmdTanslate(TMainForm& form) { NotBuiltYet(form, "Tanslate"); }
+#include "mainwindow/CaptionTable.h"
+#include "mainwindow/PanelTexts.h"
+#include "mainwindow/qt/AddColoredText.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "mainwindow/qt/ControlCaptions.h"
+#include "mainwindow/qt/MapGeneratorMain.h"
+
+void CmdEngRus(TMainForm& f) {
+  const uint8_t lang = Globals.Lang;
+  if (lang >= kLanguageCount) return;
+  WriteCaptionSet(f, TCaptionSet::Main, lang);
+  WriteCaptionSet(f, TCaptionSet::Fixed, lang);
+  if (f.InfoPanel) {
+    ClearColoredText(f.InfoPanel, kPanelBackground);
+    AddTextRuns(f, WelcomeText(lang));
+    ShowColoredTextFromStart(f.InfoPanel);
+  }
+}
+
+void CmdTanslate(TMainForm& f) {
+  if (Globals.Lang < kLanguageCount) WriteCaptionSet(f, TCaptionSet::Further, Globals.Lang);
+}

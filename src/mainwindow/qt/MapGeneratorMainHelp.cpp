@@ -1,6 +1,28 @@
-// The welcome text, the instructions and the help texts.
-// Not built yet: each body says so (NotBuiltYet), handlers of page-show,
-// paint, mouse, scroll, key and timer events stay silent.
-#include "mainwindow/qt/MapGeneratorMainCommands.h"
+// The help commands of the "?" buttons and the instructions.
+#include <QTextBrowser>
 
-void CmdHelp(TMainForm& form, const std::string& name) { NotBuiltYet(form, name.c_str()); }
+#include "mainwindow/HelpTexts.h"
+#include "mainwindow/PanelTexts.h"
+#include "mainwindow/qt/AddColoredText.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "mainwindow/qt/MapGeneratorMain.h"
+
+namespace {
+
+void ShowInstructions(TMainForm& f) {
+  if (!f.InfoPanel || Globals.Lang > 2) return;
+  ClearColoredText(f.InfoPanel, kPanelBackground);
+  AddTextRuns(f, InstructionsText(Globals.Lang));
+  ShowColoredTextFromStart(f.InfoPanel);
+}
+
+}  // namespace
+
+void CmdHelp(TMainForm& f, const std::string& name) {
+  if (name == "Inctructions") {
+    ShowInstructions(f);
+    return;
+  }
+  const std::string text = HelpMessage(name, Globals.Lang, MemoryStateOf(Globals.Preview3DState.get()));
+  if (!text.empty() && f.Messages) f.Messages->ShowMessage(text);
+}

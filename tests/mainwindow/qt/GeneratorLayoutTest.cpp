@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <set>
 
+#include "mainwindow/CaptionTable.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MainWindowFixture.h"
 
@@ -432,7 +433,8 @@ TEST_F(GeneratorLayout, EveryControlHasItsKindContainerPageTextRangeAndState) {
     EXPECT_EQ(ContainerOf(w), row.Container);
     if (row.Page >= 0) { EXPECT_EQ(PageOf(f.MainTabs, w), row.Page); }
     EXPECT_EQ(PageOf(f.GenTabs, w), row.Inner);
-    if (row.Text) { EXPECT_EQ(TextOf(w), row.Text); }
+    // Start-up writes the Russian captions over the texts of the table below.
+    if (row.Text) { EXPECT_EQ(TextOf(w), CaptionOf(row.Name, kLangRussian).value_or(row.Text)); }
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
       EXPECT_EQ(b->isChecked(), (row.Flags & kTicked) != 0);
     }
@@ -459,6 +461,7 @@ TEST_F(GeneratorLayout, EveryControlHasItsKindContainerPageTextRangeAndState) {
 
 TEST_F(GeneratorLayout, TheWindowHasItsCaptionSizeTabsAndObjects) {
   TMainForm& f = Open();
+  f.LangEnglishRadio->click();
   EXPECT_EQ(f.Form->windowTitle().toStdString(), "K.V.O. map generator by Quillarn");
   EXPECT_EQ(f.Form->size(), QSize(661, 534));
   EXPECT_EQ(f.Form->font().pixelSize(), 12);

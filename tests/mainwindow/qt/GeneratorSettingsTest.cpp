@@ -105,10 +105,10 @@ TEST_F(GeneratorSettings, TheStartControlsGiveTheEngineDefaults) {
   Open();
   const TGeneratorSettings filled = Filled();
   ExpectSameValues(filled, TGeneratorSettings{});
-  // The captions are the radios' texts, by template kind.
-  EXPECT_EQ(filled.TemplateCaptions[4], "\"Iron Cross\"");
-  EXPECT_EQ(filled.TemplateCaptions[13], "Map from backup");
-  EXPECT_EQ(filled.TemplateCaptions[0], "Empty map");
+  // The captions are the radios' texts (Russian at start), by template kind.
+  EXPECT_EQ(filled.TemplateCaptions[4], "\"Железный крест\"");
+  EXPECT_EQ(filled.TemplateCaptions[13], "Карта из черновика");
+  EXPECT_EQ(filled.TemplateCaptions[0], "Пустая карта");
   // Start-up filled the generator's record the same way.
   ExpectSameValues(Globals.Generator->Settings, TGeneratorSettings{});
 }
