@@ -44,7 +44,7 @@ constexpr TCaptionRow kRows[] = {
     Main("CompilerGroup", "Map compiler options", "Создание карты", "Карта-строилка"),
     Main("PreviewGroup", "Preview options", "Черновик карты", "Черновичок"),
     Main("SaveBackupCheck", "Save Backup copy", "Сохранить черновик"),
-    Main("Switch3DCheck", "Switch to 3D mode", "Включить 3D-режим", "Врубить 3D"),
+    Main("Switch3DCheck", "Switch to 3D mode", "Включить 3D", "Врубить 3D"),
 
     // ---- generator page, tab "Map" ----
     Main("MapNameGroup", "Map name and format", "Имя и тип карты", "Как назавём карту?"),
@@ -60,7 +60,7 @@ constexpr TCaptionRow kRows[] = {
     Main("ObstacleCornerRingCheck", "Ring on the map corners", "Кольцо по углам карты"),
     Main("ObstaclesEverywhereCheck", "On entire land", "По всей суше", "Везде, где суша"),
     Main("ObstacleAmountLabel", "Amount of obtacles on land", "Плотность разброса по площади"),
-    Main("TransferMapCheck", "Internet-transfer (QTN)", "Интернет-передача (QTN)"),
+    Main("TransferMapCheck", "Internet-transfer (QTN)", "Сеть (QTN)"),
     Main("BeachNormalRadio", "Normal quality", "Обычное качество", "Нармальное качество"),
     Main("NonFlatBeachCheck", "Non flat beach", "Неровный берег", "Кривой бережок"),
     Main("BeachLowRadio", "Low quality", "Низкое качество"),

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVariant>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
@@ -25,21 +26,25 @@ QTabWidget* TabsOf(const QWidget* page) {
 }
 
 // Fits a control again whenever it is resized (its page laid out, a group
-// unfolded), from its own font.
+// unfolded), from its own font. The fit waits for the event loop: a group
+// places its caption-line buttons in its own resize handling, after this
+// filter has seen the event.
 class TCaptionFitWatcher : public QObject {
  public:
   explicit TCaptionFitWatcher(QWidget* control) : QObject(control) { control->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Resize && !fitting_) {
-      fitting_ = true;
-      FitTableCaption(static_cast<QWidget*>(watched));
-      fitting_ = false;
+    if (watched == parent() && event->type() == QEvent::Resize && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        FitTableCaption(static_cast<QWidget*>(parent()));
+      });
     }
     return false;
   }
 
  private:
-  bool fitting_ = false;
+  bool pending_ = false;
 };
 
 // Records the font a control's fitting starts from and watches its resizes;

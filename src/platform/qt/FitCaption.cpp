@@ -63,7 +63,7 @@ bool CaptionFits(const QGroupBox* group) {
   const QRect title = TitleRect(group);
   int limit = group->width();
   for (const QAbstractButton* b : group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-    if (!b->isHidden() && b->y() < title.bottom()) limit = std::min(limit, b->x());
+    if (!b->isHidden() && b->y() <= title.top()) limit = std::min(limit, b->x());
   return title.right() < limit;
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kSmallestCaptionPixels = 8;
 //   checked);
 // - a label: its text within its width;
 // - a group box: its title ends left of the buttons placed on its caption
-//   line (its own child buttons at the top edge), or of its right edge.
+//   line (its own child buttons whose top is the title's), or of its right
+//   edge.
 bool CaptionFits(const QAbstractButton* b, bool turnsBold = false);
 bool CaptionFits(const QLabel* label);
 bool CaptionFits(const QGroupBox* group);

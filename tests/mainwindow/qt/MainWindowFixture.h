@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <QRadioButton>
 #include <deque>
 #include <string>
 
@@ -52,6 +53,12 @@ class TMainWindowTest : public ::testing::Test {
     CreateMainForm(Form, nullptr, env);
     Window = Form->Form;
     return *Form;
+  }
+  // Clicks the language radio of lang (0 English, 1 Russian, 2 slang).
+  void SelectLanguage(uint8_t lang) {
+    QRadioButton* radios[] = {Form->LangEnglishRadio, Form->LangRussianRadio, Form->LangSlangRadio};
+    radios[lang]->click();
+    ASSERT_EQ(Globals.Lang, lang);
   }
   // Lets the message loop run once (held start-up messages, queued calls).
   static void Pump() { QCoreApplication::processEvents(); }
