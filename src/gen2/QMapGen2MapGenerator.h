@@ -1,7 +1,8 @@
 #pragma once
 // dorwick's settings object with the table of tile types of the last
 // generation, and the WRL and WRX writers whose sections are sized by the
-// map's width and height.
+// map's width and height. The generation run that fills the table is in
+// QMapGen2MapGeneratorPipeline.h.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -69,20 +70,17 @@ struct TMapGen2 {
   std::vector<std::vector<int16_t>> ReliefRaster;  // [RasterWidth + 1][RasterHeight + 1]
 };
 
-// Where the program plugs in: the template unit makes the five templates of
-// a new object (kinds 3, 4, 1, 2, 0, the first four with their shapes), and
-// the window starts its preview timer when the object first exists.
-struct TMapGen2Hooks {
-  std::function<void(TMapGen2&)> CreateTemplates;
-  std::function<void()> StartPreviewTimer;
-};
-TMapGen2Hooks& MapGen2Hooks();
+// A new object with the defaults and the given templates (the program
+// passes the five of the template unit, NewMapGen2Templates).
+std::unique_ptr<TMapGen2> NewMapGen2(std::vector<std::shared_ptr<TMapTemplate>> templates);
+// The program's one object. The first call creates it with the defaults and
+// the templates makeTemplates returns, and then runs created (the window
+// starts its preview timer there); later calls return the same object and
+// run neither. It lives until the program ends.
+TMapGen2& GetMapGen2(const std::function<std::vector<std::shared_ptr<TMapTemplate>>()>& makeTemplates,
+                     const std::function<void()>& created);
 
-// A new object with the defaults (templates through the hook, when set).
-std::unique_ptr<TMapGen2> NewMapGen2();
-// The program's one object, created with the defaults on the first call
-// (which also starts the preview timer); it lives until the program ends.
-TMapGen2& GetMapGen2();
+// ---- the table of tile types (QMapGen2MapGeneratorTileTypes.cpp) ----
 
 // Empties the table of tile types (ItemHigh and ItemCapacity -1).
 void ClearTileTypes(TMapGen2& gen);
@@ -108,7 +106,7 @@ int32_t AddTileVariant(TMapGen2& gen, const TMapGen2Key& key, const TSpriteTile&
 // searched from the last; appended (classes all 5) when missing.
 int32_t FindOrAddObstacleTile(TMapGen2& gen, const TSpriteTile& tile);
 
-// ---- writers ----
+// ---- writers (QMapGen2MapGeneratorWriters.cpp) ----
 // Both write tile types 0..m, m the highest index the tile map uses, with
 // the palette of tileset, and refuse (writing nothing) a size outside
 // kMapGen2MinSide..kMapGen2MaxSide, a tile map smaller than the map, a
@@ -116,9 +114,9 @@ int32_t FindOrAddObstacleTile(TMapGen2& gen, const TSpriteTile& tile);
 // naming a tile type the table lacks, and a missing tileset.
 
 // The file images, built in memory. "" or why nothing can be written.
-std::string BuildWRL2(const TMapGen2& gen, const TTileset* tileset, std::vector<uint8_t>& out);
-std::string BuildWRX2(const TMapGen2& gen, const TTileset* tileset, std::vector<uint8_t>& out);
+[[nodiscard]] std::string BuildWRL2(const TMapGen2& gen, const TTileset* tileset, std::vector<uint8_t>& out);
+[[nodiscard]] std::string BuildWRX2(const TMapGen2& gen, const TTileset* tileset, std::vector<uint8_t>& out);
 // Write the image to gen.FileName, replacing an old file only once the new
 // one is complete. "" or the failure.
-std::string SaveWRL2(const TMapGen2& gen, const TTileset* tileset);
-std::string SaveWRX2(const TMapGen2& gen, const TTileset* tileset);
+[[nodiscard]] std::string SaveWRL2(const TMapGen2& gen, const TTileset* tileset);
+[[nodiscard]] std::string SaveWRX2(const TMapGen2& gen, const TTileset* tileset);

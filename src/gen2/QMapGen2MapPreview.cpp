@@ -4,18 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "gen2/CommonProcs.h"
-#include "gen2/QMapGen2MapGenerator.h"
 #include "gen2/QTNSpriteCollection2.h"
 #include "platform/RunTimeRandom.h"
-
-bool IsTemplateWater(uint32_t pixel) {
-  return pixel == kTemplateWater || pixel == SwapRedBlue(kTemplateWater);
-}
-
-bool IsTemplateLand(uint32_t pixel) {
-  return pixel == kTemplateLand || pixel == SwapRedBlue(kTemplateLand);
-}
 
 std::unique_ptr<TMapTemplate> NewMapTemplate(uint8_t kind) {
   auto tpl = std::make_unique<TMapTemplate>();
@@ -176,17 +166,16 @@ void MakeBlob2(TTemplateShape& shape, TGridPoint centre, int32_t step, float rMi
   Jitter(r);
 }
 
-void CreateMapGen2Templates(TMapGen2& gen) {
-  gen.Templates.clear();
+std::vector<std::shared_ptr<TMapTemplate>> NewMapGen2Templates() {
+  std::vector<std::shared_ptr<TMapTemplate>> templates;
   for (uint8_t kind : {kTemplateIronCross, kTemplateLake, kTemplateIslands, kTemplateIslandsLakes}) {
     std::shared_ptr<TMapTemplate> tpl = NewMapTemplate(kind);
     MakeTemplateShapes(*tpl);
-    gen.Templates.push_back(std::move(tpl));
+    templates.push_back(std::move(tpl));
   }
-  gen.Templates.push_back(NewMapTemplate(kTemplateNone));
+  templates.push_back(NewMapTemplate(kTemplateNone));
+  return templates;
 }
-
-void PlugMapGen2Templates() { MapGen2Hooks().CreateTemplates = CreateMapGen2Templates; }
 
 void MakeTemplateShapes(TMapTemplate& tpl) {
   RandomizeRunTimeRandom();

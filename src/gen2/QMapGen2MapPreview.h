@@ -1,16 +1,16 @@
 #pragma once
 // dorwick's templates: random blob outlines per template kind, and the
-// rendering of a template into a two-colour picture (water and land), with
-// inversion and the mirror modes.
+// rendering of a template into a two-colour picture (water and land, the
+// colours of QMapGen2Picture.h), with inversion and the mirror modes.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "gen2/QMapGen2Picture.h"
 #include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
 
-struct TMapGen2;
 struct TTileset;
 
 // One blob outline.
@@ -29,17 +29,6 @@ enum : uint8_t {
   kTemplateIronCross = 3,
   kTemplateLake = 4,
 };
-
-// Colours of a rendering as 0x00RRGGBB words, and the colour table by entry.
-inline constexpr uint32_t kTemplateWater = 0x0000FFFFu;  // cyan
-inline constexpr uint32_t kTemplateLand = 0x00008000u;   // green
-inline constexpr std::array<uint32_t, 4> kTemplateColourTable = {
-    kTemplateWater, kTemplateLand, 0x00FF0000u, 0x00000000u};
-enum : uint8_t { kEntryWater = 0, kEntryLand = 1 };
-
-// True when the pixel is the water (land) colour in either byte order.
-bool IsTemplateWater(uint32_t pixel);
-bool IsTemplateLand(uint32_t pixel);
 
 struct TMapTemplate {
   uint8_t Kind = kTemplateNone;
@@ -66,12 +55,10 @@ struct TMapTemplate {
 // A template with the defaults, no shapes and no bitmap.
 std::unique_ptr<TMapTemplate> NewMapTemplate(uint8_t kind = kTemplateNone);
 
-// The five templates of a new settings object, in their fixed order: kinds
-// 3 (iron cross), 4 (lake), 1 (islands), 2 (islands and lakes), each with its
-// shapes, then 0 (no template). Plugged into MapGen2Hooks().CreateTemplates.
-void CreateMapGen2Templates(TMapGen2& gen);
-// Sets MapGen2Hooks().CreateTemplates to CreateMapGen2Templates.
-void PlugMapGen2Templates();
+// The five templates of a new settings object (NewMapGen2), in their fixed
+// order: kinds 3 (iron cross), 4 (lake), 1 (islands), 2 (islands and lakes),
+// each with its shapes, then 0 (no template).
+std::vector<std::shared_ptr<TMapTemplate>> NewMapGen2Templates();
 
 // Reseeds the calling thread's run-time random generator from the clock and
 // draws new shapes for the template's kind (nothing for kind 0).

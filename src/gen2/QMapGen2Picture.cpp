@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gen2/CommonProcs.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -92,4 +93,12 @@ std::string ReadBmpPicture(std::span<const uint8_t> bytes, TMapPicture& out, siz
   out = std::move(pic);
   if (pictureBytes) *pictureBytes = end;
   return "";
+}
+
+bool IsTemplateWater(uint32_t pixel) {
+  return pixel == kTemplateWater || pixel == SwapRedBlue(kTemplateWater);
+}
+
+bool IsTemplateLand(uint32_t pixel) {
+  return pixel == kTemplateLand || pixel == SwapRedBlue(kTemplateLand);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Pictures of dorwick's map view and template textures: an 8-bit picture
-// with its colour table, or a true-colour one, and a bounded reader for the
-// uncompressed BMP pictures that map files and tileset sprites carry.
+// with its colour table, or a true-colour one, a bounded reader for the
+// uncompressed BMP pictures that map files and tileset sprites carry, and
+// the two colours of a rendered template picture.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,4 +34,17 @@ inline constexpr int kMaxPictureSide = 16384;
 // otherwise a message, and out is untouched. Pictures whose structure does
 // not fit inside bytes are refused as damaged; *pictureBytes is set only when
 // the structure fits, also for a picture of an unsupported kind.
-std::string ReadBmpPicture(std::span<const uint8_t> bytes, TMapPicture& out, size_t* pictureBytes);
+[[nodiscard]] std::string ReadBmpPicture(std::span<const uint8_t> bytes, TMapPicture& out, size_t* pictureBytes);
+
+// The colours of a rendered template picture as 0x00RRGGBB words (the
+// template renderer draws them, the generation and the texture painting read
+// them), and the colour table by entry.
+inline constexpr uint32_t kTemplateWater = 0x0000FFFFu;  // cyan
+inline constexpr uint32_t kTemplateLand = 0x00008000u;   // green
+inline constexpr std::array<uint32_t, 4> kTemplateColourTable = {
+    kTemplateWater, kTemplateLand, 0x00FF0000u, 0x00000000u};
+enum : uint8_t { kEntryWater = 0, kEntryLand = 1 };
+
+// True when the pixel is the water (land) colour in either byte order.
+bool IsTemplateWater(uint32_t pixel);
+bool IsTemplateLand(uint32_t pixel);

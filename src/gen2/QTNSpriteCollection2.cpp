@@ -1,6 +1,5 @@
 #include "gen2/QTNSpriteCollection2.h"
 
-#include "gen2/QMapGen2MapPreview.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {

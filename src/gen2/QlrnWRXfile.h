@@ -20,7 +20,7 @@ inline constexpr int kMapGen2MinSide = 1;
 inline constexpr int kMapGen2MaxSide = 512;
 bool MapSizeAccepted(int64_t width, int64_t height);
 // "Map size W x H is outside 1..512 cells"
-std::string MapSizeRefusal(int64_t width, int64_t height);
+[[nodiscard]] std::string MapSizeRefusal(int64_t width, int64_t height);
 
 // At most this many tiles are held: every index of the 16-bit fields.
 inline constexpr int32_t kMaxMapFileTiles = 65536;
@@ -30,13 +30,40 @@ inline constexpr uint64_t kMaxMapFileBytes = uint64_t(1) << 30;
 // 112 x 112 map fits at every scale of the view.
 inline constexpr uint64_t kMaxRenderPixels = uint64_t(1) << 28;
 
-struct TMapFileTile {
-  std::unique_ptr<TMapPicture> Bitmap;  // made on first use, or loaded from a block 41
-  uint8_t Pixels[kTileSize][kTileSize]{};  // [row][column], row 0 at the top
-  uint8_t Pass = 0;                        // 0 land, 1 water, 2 shore, 3 blocked
+// The pixels of a tile: 64 rows of 64 palette indexes, row 0 at the top.
+// Tiles whose pixels are the same share one: every tile a file calls into
+// being without giving its pixels shares the map's one empty image.
+struct TMapFileTileImage {
+  uint8_t Pixels[kTileSize][kTileSize]{};
 };
 
+struct TMapFileTile {
+  std::shared_ptr<TMapFileTileImage> Image;  // never null
+  std::unique_ptr<TBitmapRGB> Picture;       // from a block 41: shown instead of the pixels
+  uint8_t Pass = 0;                          // 0 land, 1 water, 2 shore, 3 blocked
+
+  const uint8_t (&Pixels() const)[kTileSize][kTileSize] { return Image->Pixels; }
+  // The pixels to write into: an image shared with other tiles is copied first.
+  uint8_t (&OwnPixels())[kTileSize][kTileSize];
+};
+
+// What the map view draws for a tile: its block 41 picture, or its pixels
+// in the map's palette. Key is the same for tiles that show the same picture.
+struct TTilePicture {
+  const TBitmapRGB* Rgb = nullptr;
+  const TMapFileTileImage* Image = nullptr;
+  const TPalette* Palette = nullptr;
+  int Width() const { return Rgb ? Rgb->Width : Image ? kTileSize : 0; }
+  int Height() const { return Rgb ? Rgb->Height : Image ? kTileSize : 0; }
+  const void* Key() const { return Rgb ? static_cast<const void*>(Rgb) : Image; }
+  explicit operator bool() const { return Rgb || Image; }
+  // The colour of pixel (x, y) as 0x00RRGGBB; x and y must lie inside.
+  uint32_t PixelRGB(int x, int y) const { return Rgb ? Rgb->At(x, y) : QuadToRGB((*Palette)[Image->Pixels[y][x]]); }
+};
+
+// A tile with its own all-zero pixels, or sharing image.
 std::unique_ptr<TMapFileTile> NewMapFileTile();
+std::unique_ptr<TMapFileTile> NewMapFileTile(std::shared_ptr<TMapFileTileImage> image);
 void FreeMapFileTile(std::unique_ptr<TMapFileTile>& tile);
 
 struct TWrxMapFile {
@@ -58,23 +85,33 @@ std::unique_ptr<TWrxMapFile> NewWrxMapFile();
 void ClearWrxMapFile(TWrxMapFile& map);
 
 // Replaces the map's contents with the file's. The file is parsed into a
-// fresh object first; returns "" on success. A missing or damaged file
-// leaves the map untouched; a file of another kind leaves it cleared. Either
-// way the message says why. A WRX file that starts with a game-map image
-// (version 1) shows the image's cells: the cell blocks after it are skipped
-// (they are kelvane's compact map copies, indexing its own tile table).
-std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName);
+// fresh object first; returns "" on success. A missing, short or damaged
+// file leaves the map untouched; a file of another kind leaves it cleared.
+// Either way the message says why. A WRX file that starts with a game-map
+// image (version 1) shows the image's cells: the cell blocks after it are
+// skipped (they are kelvane's compact map copies, indexing its own tile
+// table). A WRX file whose blocks stop at the end of the file before an end
+// block is shown as far as it goes, and messages (when given) says so.
+[[nodiscard]] std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName,
+                                      IMessageSink* messages = nullptr);
 // The same from bytes in memory.
-std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes);
+[[nodiscard]] std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes,
+                                               IMessageSink* messages = nullptr);
 
-// The two readers; the stream stands right after the 5 header bytes. They
-// read into map as they go and return "" or why the data is damaged (then
-// map holds a partial read: callers read into a fresh object).
-std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream);
-std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream);
+// The two readers; the stream holds the whole file and stands right after
+// its 5 header bytes. They read into map as they go and return "" or why the
+// data is damaged (then map holds a partial read: callers read into a fresh
+// object). ReadWrlBody takes the layout ChooseWrlLayout (QTNKvoMap.h) picks.
+// *endBlockMissing (when given) is set when the blocks stop at the end of
+// the stream without an end block.
+[[nodiscard]] std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream);
+[[nodiscard]] std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, bool* endBlockMissing = nullptr);
 
-// The picture of tile index, owned by the tile; null when there is no such tile.
-const TMapPicture* MapFileTileBitmap(TWrxMapFile& map, int32_t index);
+// ---- the map view (QlrnWRXfileRender.cpp) ----
+
+// The picture of tile index: its block 41 picture, else its pixels in the
+// map's palette; empty when there is no such tile. It refers to the map.
+TTilePicture MapFileTileBitmap(const TWrxMapFile& map, int32_t index);
 
 // The map's Rendering at ViewScale, without or with pass outlines, kept until
 // the scale or the outline choice changes. progress (may be null) receives

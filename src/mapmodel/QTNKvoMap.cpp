@@ -1,15 +1,6 @@
 #include "mapmodel/QTNKvoMap.h"
 
-TKvoMapHooks& KvoMapHooks() {
-  static TKvoMapHooks hooks;
-  return hooks;
-}
-
-PKvoMap NewKvoMap(bool withGenerator) {
-  auto gm = std::make_shared<TKvoMap>();
-  if (withGenerator && KvoMapHooks().NewSharedSpriteGenerator) KvoMapHooks().NewSharedSpriteGenerator();
-  return gm;
-}
+PKvoMap NewKvoMap() { return std::make_shared<TKvoMap>(); }
 
 uint8_t CellPass(const TKvoMap& gm, int x, int y) {
   if (!gm.Loaded || x < 0 || y < 0 || x >= kMapSize || y >= kMapSize) return kPassBlocked;

@@ -44,21 +44,9 @@ struct TKvoMap {
 
 using PKvoMap = std::shared_ptr<TKvoMap>;
 
-// Points where the program plugs its shared objects into the map code. Each
-// is optional; the core calls it when set.
-struct TKvoMapHooks {
-  // NewKvoMap(true): replace the shared sprite generator with a new one.
-  std::function<void()> NewSharedSpriteGenerator;
-  // A WRL was loaded: the shared sprite generator takes its palette.
-  std::function<void(const TPalette&)> PaletteLoaded;
-  // A WRL load began: drop the map view's cached sprite sheet.
-  std::function<void()> DropSpriteSheetCache;
-};
-TKvoMapHooks& KvoMapHooks();
-
-// A new, empty, not loaded map; withGenerator also installs a new shared
-// sprite generator through the hooks.
-PKvoMap NewKvoMap(bool withGenerator);
+// A new, empty, not loaded map. (The window makes the program's shared
+// sprite generator itself: nothing here creates or changes shared objects.)
+PKvoMap NewKvoMap();
 
 // 3 when the map is not Loaded or the cell's index is not below SpriteCount.
 uint8_t CellPass(const TKvoMap& gm, int x, int y);
@@ -87,6 +75,35 @@ inline constexpr size_t WrlImageSize(size_t spriteCount) { return kWrlFixedBytes
 // The layout a map with smaller grids is written in (Width x Height sections).
 inline constexpr size_t WrlSizedImageSize(size_t w, size_t h, size_t n) { return 779 + 3 * w * h + 4097 * n; }
 
+// The layout of a WRL image: the game's grids of 112 x 112, or grids sized
+// by the stored width and height (dorwick's maps), and the sprite count
+// found at the count field of those grids.
+struct TWrlLayout {
+  size_t GridW = kMapSize, GridH = kMapSize;
+  uint16_t SpriteCount = 0;
+  size_t CountOffset() const { return 9 + 3 * GridW * GridH; }
+  size_t SpritesOffset() const { return CountOffset() + 2; }
+  size_t ImageSize() const { return WrlSizedImageSize(GridW, GridH, SpriteCount); }
+};
+
+// The one layout chooser of both programs' WRL readers. bytes begin with
+// the image's five header bytes; a third letter X (a WRX file) says that
+// blocks follow the image. The header's width and height give the sized
+// layout (unless they are 112 x 112, the game's own), the game layout is
+// always possible. In this order:
+// 1. a layout whose image ends exactly at the end of bytes (for a WRX: is
+//    followed by blocks whose lengths stay inside bytes): the sized one
+//    first, for a WRX the game's first. When the file holds the sized
+//    layout's count but is shorter than its image, the game layout counts
+//    only when every cell inside the stored size names one of its sprites;
+// 2. else, in that case, refused: the file is cut inside its sized image
+//    (the game layout seems to fit, but only by reading the cut map's tiles
+//    as its grids);
+// 3. the layout that fits and leaves the fewest bytes after its image;
+// 4. refused.
+// Returns "" or why the bytes hold no layout whole (without the file name).
+[[nodiscard]] std::string ChooseWrlLayout(std::span<const uint8_t> bytes, TWrlLayout& out);
+
 // 0 a game map (or a missing or short file), 1 a WRX file that begins with a
 // game-map image, 2 a WRX file without one.
 uint8_t ProbeMapFile(const std::string& dir, const std::string& name);
@@ -94,21 +111,28 @@ uint8_t ProbeMapFile(const std::string& dir, const std::string& name);
 // Reads dir + name into gm. The file is parsed into a fresh map first: on any
 // failure gm is left exactly as it was and the message says what is wrong;
 // "" on success. Reads both the 112 x 112 layout and the layout whose
-// sections are sized by the stored width and height.
-std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name);
+// sections are sized by the stored width and height (up to 112 x 112).
+// Nothing else changes: after a load the window drops its cached sprite
+// sheet and hands the palette to the shared sprite generator
+// (GeneratorTakesMapPalette, QTNKvoMapExports.h).
+[[nodiscard]] std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name);
 // The same from bytes in memory; name becomes FileName.
-std::string LoadWRLFromBytes(TKvoMap& gm, std::span<const uint8_t> bytes, const std::string& name);
+[[nodiscard]] std::string LoadWRLFromBytes(TKvoMap& gm, std::span<const uint8_t> bytes, const std::string& name);
+// The image of a layout that ChooseWrlLayout picked, at the start of bytes.
+[[nodiscard]] std::string LoadWRLImage(TKvoMap& gm, std::span<const uint8_t> bytes, const TWrlLayout& layout,
+                                       const std::string& name);
 
-// The WRL image of gm (Header updated to W R L or W R X, PassTable grown to
-// SpriteCount). Pass bytes come from the sprite records.
-std::vector<uint8_t> MakeWrlImage(TKvoMap& gm, bool asWRX);
+// The WRL image of gm: the header W R L (or W R X), 1, 0, and one pass byte
+// per sprite from the sprite records (0 for records that are missing). The
+// map is not changed.
+std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX);
 
 // Writes gm as a WRL image. With stream the image is appended to it and no
 // file is written; else it goes to dir + name + ".wrl" (name empty: FileName
 // without extension) through an atomic replace. Returns "" or the failure;
 // *length receives the image length.
-std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
-                    bool asWRX, int32_t* length = nullptr);
+[[nodiscard]] std::string SaveWRL(const TKvoMap& gm, const std::string& dir, const std::string& name,
+                                  TByteWriter* stream, bool asWRX, int32_t* length = nullptr);
 
 // ---- Sprite optimisation ----
 

@@ -27,7 +27,7 @@ void DrawDemoMinimap(TKvoMap& gm, const TSpriteGenerator& gen, int32_t n, ITextD
 
 std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
                               ITextDrawer& drawer, IProgress* progress) {
-  PKvoMap gm = NewKvoMap(false);
+  PKvoMap gm = NewKvoMap();
   gm->Width = gm->Height = gm->ViewWidth = gm->ViewHeight = kMapSize;
   DrawDemoMinimap(*gm, gen, n, drawer);
   gm->Cells.fill(207);

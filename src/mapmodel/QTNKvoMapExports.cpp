@@ -304,10 +304,6 @@ void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator
 
 // ---- the program's shared generator ----
 
-void PlugSharedSpriteGenerator(PSpriteGenerator& shared) {
-  PSpriteGenerator* holder = &shared;
-  KvoMapHooks().NewSharedSpriteGenerator = [holder] { *holder = NewSpriteGenerator(); };
-  KvoMapHooks().PaletteLoaded = [holder](const TPalette& pal) {
-    if (*holder) (*holder)->Palette = pal;
-  };
+void GeneratorTakesMapPalette(const TKvoMap& gm, TSpriteGenerator* shared) {
+  if (shared) shared->Palette = gm.Palette;
 }

@@ -116,11 +116,10 @@ void SpriteToGenerator(const TKvoMap& gm, int index, TSpriteGenerator& generator
 
 // ---- the program's shared generator ----
 
-// Plugs the program's shared generator into the map model's hooks: NewKvoMap
-// with a generator replaces shared by a new one, and a loaded WRL's palette
-// becomes its Palette. shared must outlive the hooks (or be unplugged by
-// clearing KvoMapHooks()).
-void PlugSharedSpriteGenerator(PSpriteGenerator& shared);
+// What the window calls after a game map was loaded (LoadWRL) into the map
+// it shows: the program's shared generator, when there is one, takes the
+// map's palette. (The loaders change nothing but the map they fill.)
+void GeneratorTakesMapPalette(const TKvoMap& gm, TSpriteGenerator* shared);
 
 // Builds the demonstration map number n from gen's TileA (256 numbered
 // colour tiles, TileA as a mosaic of them and as a sprite, a palette test

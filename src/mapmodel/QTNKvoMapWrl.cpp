@@ -1,45 +1,57 @@
-// WRL reading and writing.
+// WRL reading and writing, and the one layout chooser of both programs.
 //
-// Both directions work in chunks straight between the file and the sprite
-// records, so a full map (about 51 MB) is never held twice.
+// Reading takes the grids in one small read and the sprites' pixels straight
+// from the file into the sprite records (one copy, no buffer of the whole
+// file); writing goes out in chunks from the records, so a full map (about
+// 51 MB) is never held twice.
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QWRXMapBlocks.h"
 #include "platform/FileUtils.h"
 
 namespace {
 
-constexpr size_t kChunkSprites = 256;  // sprites per read or write chunk (1 MB)
+constexpr size_t kChunkSprites = 256;  // sprites per write chunk (1 MB)
+// Blocks after a WRX file's image that the chooser walks to see that they
+// are blocks; past that many it takes the rest on trust.
+constexpr int kProbedBlocks = 4096;
 
-// Grid sizes of the layout being read: 112 x 112, or the stored width and
-// height for maps written with sized sections.
-struct TWrlLayout {
-  size_t GridW = kMapSize, GridH = kMapSize;
-  size_t CountOffset() const { return 9 + 3 * GridW * GridH; }
-  size_t ImageSize(size_t n) const { return 779 + 3 * GridW * GridH + 4097 * n; }
-};
+std::string Num(uint64_t v) { return std::to_string(v); }
 
-// Random access to the bytes of a WRL image, in memory or in a file.
+// Random access to the bytes of a map file, in memory or in a file.
 class TWrlSource {
  public:
   virtual ~TWrlSource() = default;
-  virtual size_t Size() const = 0;
-  virtual bool ReadAt(size_t offset, void* dst, size_t n) = 0;
+  virtual uint64_t Size() const = 0;
+  virtual bool ReadAt(uint64_t offset, void* dst, size_t n) = 0;
+  // The pixels of count sprites, 4096 bytes each from offset on, into the
+  // records' Pixels.
+  virtual bool ReadSprites(uint64_t offset, TSpriteTile* tiles, size_t count) = 0;
 };
 
 class TMemorySource : public TWrlSource {
  public:
   explicit TMemorySource(std::span<const uint8_t> b) : b_(b) {}
-  size_t Size() const override { return b_.size(); }
-  bool ReadAt(size_t offset, void* dst, size_t n) override {
+  uint64_t Size() const override { return b_.size(); }
+  bool ReadAt(uint64_t offset, void* dst, size_t n) override {
     if (offset > b_.size() || n > b_.size() - offset) return false;
     if (n) std::memcpy(dst, b_.data() + offset, n);
+    return true;
+  }
+  bool ReadSprites(uint64_t offset, TSpriteTile* tiles, size_t count) override {
+    if (offset > b_.size() || count * kTilePixels > b_.size() - offset) return false;
+    const uint8_t* p = b_.data() + offset;
+    for (size_t i = 0; i < count; ++i, p += kTilePixels) std::memcpy(&tiles[i].Pixels[0][0], p, kTilePixels);
     return true;
   }
 
@@ -49,65 +61,164 @@ class TMemorySource : public TWrlSource {
 
 class TFileSource : public TWrlSource {
  public:
-  TFileSource(FILE* f, size_t size) : fd_(fileno(f)), size_(size) {}
-  size_t Size() const override { return size_; }
-  bool ReadAt(size_t offset, void* dst, size_t n) override {
+  TFileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t offset, void* dst, size_t n) override {
     auto* p = static_cast<uint8_t*>(dst);
     while (n > 0) {
-      ssize_t got = pread(fd_, p, n, static_cast<off_t>(offset));
+      const ssize_t got = pread(fd_, p, n, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       p += got;
-      offset += static_cast<size_t>(got);
+      offset += static_cast<uint64_t>(got);
       n -= static_cast<size_t>(got);
+    }
+    return true;
+  }
+  // One scattered read per batch of records: the kernel copies the file's
+  // bytes straight into the records.
+  bool ReadSprites(uint64_t offset, TSpriteTile* tiles, size_t count) override {
+    constexpr size_t kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    std::vector<iovec> io(std::min(count, kBatch));
+    size_t first = 0, skip = 0;  // the next record and the bytes of it already read
+    while (first < count) {
+      const size_t n = std::min(count - first, kBatch);
+      for (size_t i = 0; i < n; ++i) io[i] = {&tiles[first + i].Pixels[0][0], kTilePixels};
+      io[0].iov_base = static_cast<uint8_t*>(io[0].iov_base) + skip;
+      io[0].iov_len -= skip;
+      const ssize_t got = preadv(fd_, io.data(), static_cast<int>(n), static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      offset += static_cast<uint64_t>(got);
+      const size_t done = skip + static_cast<size_t>(got);
+      first += done / kTilePixels;
+      skip = done % kTilePixels;
     }
     return true;
   }
 
  private:
   int fd_;
-  size_t size_;
+  uint64_t size_;
 };
 
-// Picks the layout: the sized layout when the file matches it exactly, else
-// the 112 x 112 layout when the file holds it, else the sized layout when it
-// fits. Returns "" or why neither fits.
-std::string ChooseLayout(TWrlSource& src, const std::string& name, TWrlLayout& out, uint16_t& count) {
-  const size_t size = src.Size();
-  uint8_t head[9];
-  if (!src.ReadAt(0, head, 9)) return "Not a map file: " + name + " is too short (" + std::to_string(size) + " bytes)";
-  size_t w = GetU16(head + 5), h = GetU16(head + 7);
-  TWrlLayout full;
-  TWrlLayout sized{w, h};
-  bool sizedPossible = w >= 1 && h >= 1 && w <= kMapSize && h <= kMapSize && !(w == kMapSize && h == kMapSize);
-  auto countAt = [&](const TWrlLayout& l) -> long long {
-    uint8_t c[2];
-    return src.ReadAt(l.CountOffset(), c, 2) ? GetU16(c) : -1;
-  };
-  auto fits = [&](const TWrlLayout& l, long long n, bool exact) {
-    if (n < 0) return false;
-    size_t need = l.ImageSize(static_cast<size_t>(n));
-    return exact ? size == need : size >= need;
-  };
-  long long nSized = sizedPossible ? countAt(sized) : -1;
-  long long nFull = countAt(full);
-  if (fits(sized, nSized, true)) { out = sized; count = static_cast<uint16_t>(nSized); return ""; }
-  if (fits(full, nFull, false)) { out = full; count = static_cast<uint16_t>(nFull); return ""; }
-  if (fits(sized, nSized, false)) { out = sized; count = static_cast<uint16_t>(nSized); return ""; }
-  std::string needs = std::to_string(nFull >= 0 ? full.ImageSize(static_cast<size_t>(nFull)) : kWrlFixedBytes);
-  return "Damaged map file: " + name + " has " + std::to_string(size) + " bytes, its layout needs " + needs;
+// True when the bytes from pos on are blocks whose lengths stay inside the
+// file, up to an end block or the end of the file (the first kProbedBlocks).
+bool BlocksFollow(TWrlSource& src, uint64_t pos) {
+  const uint64_t size = src.Size();
+  for (int i = 0; i < kProbedBlocks; ++i) {
+    if (pos == size) return true;
+    uint8_t head[kWrxBlockHeaderBytes];
+    if (size - pos < kWrxBlockHeaderBytes || !src.ReadAt(pos, head, kWrxBlockHeaderBytes)) return false;
+    const uint64_t length = GetU32(head + 1);
+    if (length > size - pos - kWrxBlockHeaderBytes) return false;
+    if (head[0] == kWrxEnd) return true;
+    pos += kWrxBlockHeaderBytes + length;
+  }
+  return true;
 }
 
-std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const std::string& name) {
+// True when every cell of the game layout inside the stored w x h names one
+// of its sprites: a game map read from a cut sized map has its grids in the
+// cut map's tiles, whose bytes name sprites that are not there.
+bool CellsNameSprites(TWrlSource& src, const TWrlLayout& game, size_t w, size_t h) {
+  std::vector<uint8_t> cells(2 * kMapCells);
+  if (!src.ReadAt(9 + kMapCells, cells.data(), cells.size())) return false;
+  for (size_t y = 0; y < std::min<size_t>(h, kMapSize); ++y)
+    for (size_t x = 0; x < std::min<size_t>(w, kMapSize); ++x)
+      if (GetU16(&cells[2 * (y * kMapSize + x)]) >= game.SpriteCount) return false;
+  return true;
+}
+
+std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
+  const uint64_t size = src.Size();
+  uint8_t head[9];
+  if (size < 9 || !src.ReadAt(0, head, 9)) return "it is too short for a map header (" + Num(size) + " bytes)";
+  const bool blocks = head[2] == 'X';
+  const size_t w = GetU16(head + 5), h = GetU16(head + 7);
+
+  struct TCandidate {
+    TWrlLayout Layout;
+    bool Fits = false;  // the count field was read and the image fits in the file
+  };
+  auto probe = [&](size_t gw, size_t gh) {
+    TCandidate c;
+    c.Layout.GridW = gw;
+    c.Layout.GridH = gh;
+    uint8_t count[2];
+    if (c.Layout.SpritesOffset() <= size && src.ReadAt(c.Layout.CountOffset(), count, 2)) {
+      c.Layout.SpriteCount = GetU16(count);
+      c.Fits = c.Layout.ImageSize() <= size;
+    }
+    return c;
+  };
+  const bool hasSized = w >= 1 && h >= 1 && !(w == kMapSize && h == kMapSize);
+  const TCandidate game = probe(kMapSize, kMapSize);
+  const TCandidate sized = hasSized ? probe(w, h) : TCandidate{};
+  std::vector<const TCandidate*> order;
+  if (hasSized && !blocks) order.push_back(&sized);
+  order.push_back(&game);
+  if (hasSized && blocks) order.push_back(&sized);
+
+  auto endsWhole = [&](const TCandidate& c) {
+    return blocks ? BlocksFollow(src, c.Layout.ImageSize()) : c.Layout.ImageSize() == size;
+  };
+  // The sized layout's count was read, but its image is longer than the file.
+  const bool sizedCut = hasSized && !sized.Fits && sized.Layout.SpritesOffset() <= size;
+  for (const TCandidate* c : order) {
+    if (!c->Fits || !endsWhole(*c)) continue;
+    if (c == &game && sizedCut && !CellsNameSprites(src, game.Layout, w, h)) continue;
+    out = c->Layout;
+    return "";
+  }
+  if (sizedCut) {
+    return "it ends inside its " + Num(w) + " x " + Num(h) + " map image (" + Num(size) + " bytes" +
+           (sized.Layout.SpritesOffset() <= size ? ", the image needs " + Num(sized.Layout.ImageSize()) : "") + ")";
+  }
+  const TCandidate* best = nullptr;  // the one that leaves the fewest bytes after its image
+  for (const TCandidate* c : order)
+    if (c->Fits && (!best || c->Layout.ImageSize() > best->Layout.ImageSize())) best = c;
+  if (best) {
+    out = best->Layout;
+    return "";
+  }
+  return "it holds no complete map image (" + Num(size) + " bytes, the game's layout needs " +
+         Num(game.Layout.SpritesOffset() <= size ? game.Layout.ImageSize() : kWrlFixedBytes) + ")";
+}
+
+// A full map's sprite table is 51 MB of fresh memory, which costs one page
+// fault per 4 KB page, several times the read itself: such tables are asked
+// for in huge pages (where the system has them; nothing changes otherwise).
+void ReserveSpriteTable(std::vector<TSpriteTile>& sprites, size_t n) {
+  sprites.reserve(n);
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const auto begin = reinterpret_cast<uintptr_t>(sprites.data());
+  const uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), last = (begin + n * sizeof(TSpriteTile)) & ~(kHuge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+std::string Damaged(const std::string& name, const std::string& why) { return "Damaged map file: " + name + ": " + why; }
+
+std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const TWrlLayout* given, const std::string& name) {
   TWrlLayout layout;
-  uint16_t n = 0;
-  std::string err = ChooseLayout(src, name, layout, n);
-  if (!err.empty()) return err;
-  const std::string damaged = "Cannot read map file: " + name;
+  if (given) {
+    layout = *given;
+  } else if (std::string why = ChooseLayout(src, layout); !why.empty()) {
+    return Damaged(name, why);
+  }
+  if (layout.GridW > kMapSize || layout.GridH > kMapSize) {
+    return "Not a game map: " + name + " holds a map of " + Num(layout.GridW) + " x " + Num(layout.GridH) +
+           " cells, more than the game's 112 x 112";
+  }
+  if (layout.ImageSize() > src.Size()) return Damaged(name, "its map image is cut short");
+  const std::string unreadable = "Cannot read map file: " + name;
 
   auto fresh = std::make_unique<TKvoMap>();
   TKvoMap& m = *fresh;
-  std::vector<uint8_t> grids(layout.CountOffset());
-  if (!src.ReadAt(0, grids.data(), grids.size())) return damaged;
+  std::vector<uint8_t> grids(layout.SpritesOffset());
+  if (!src.ReadAt(0, grids.data(), grids.size())) return unreadable;
   TByteReader r(grids);
   r.ReadBytes(m.Header.data(), 5);
   m.Width = r.ReadU16();
@@ -118,41 +229,38 @@ std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const std::string& name) {
   for (size_t y = 0; y < layout.GridH; ++y)
     for (size_t x = 0; x < layout.GridW; ++x) m.Cells[y * kMapSize + x] = r.ReadU16();
 
-  m.SpriteCount = n;
-  m.Sprites.resize(n);
-  std::vector<uint8_t> chunk(std::min<size_t>(n, kChunkSprites) * kTilePixels);
-  size_t offset = layout.CountOffset() + 2;
-  for (size_t first = 0; first < n; first += kChunkSprites) {
-    size_t count = std::min<size_t>(kChunkSprites, n - first);
-    if (!src.ReadAt(offset, chunk.data(), count * kTilePixels)) return damaged;
-    for (size_t i = 0; i < count; ++i) std::memcpy(&m.Sprites[first + i].Pixels[0][0], &chunk[i * kTilePixels], kTilePixels);
-    offset += count * kTilePixels;
+  const size_t n = layout.SpriteCount;
+  m.SpriteCount = layout.SpriteCount;
+  ReserveSpriteTable(m.Sprites, n);
+  // The table grows by a batch that fits the cache, read right after its
+  // records are made: the records are written to memory once.
+  constexpr size_t kBatch = 64;
+  for (size_t first = 0; first < n; first += kBatch) {
+    const size_t count = std::min(kBatch, n - first);
+    m.Sprites.resize(first + count);
+    if (!src.ReadSprites(layout.SpritesOffset() + first * kTilePixels, &m.Sprites[first], count)) return unreadable;
   }
   std::vector<uint8_t> tail(768 + n);
-  if (!src.ReadAt(offset, tail.data(), tail.size())) return damaged;
+  if (!src.ReadAt(layout.SpritesOffset() + n * kTilePixels, tail.data(), tail.size())) return unreadable;
   for (size_t i = 0; i < 256; ++i) m.Palette[i] = MakeRGBQuad(tail[3 * i], tail[3 * i + 1], tail[3 * i + 2]);
   m.PassTable.assign(tail.begin() + 768, tail.end());
   for (size_t i = 0; i < n; ++i) m.Sprites[i].Pass = m.PassTable[i];
 
-  // Success: the new contents replace the old; the caches of the old contents go.
-  if (KvoMapHooks().DropSpriteSheetCache) KvoMapHooks().DropSpriteSheetCache();
+  // Success: the new contents replace the old.
   m.FileName = name;
   m.Loaded = 1;
   m.Busy = gm.Busy;
   gm = std::move(m);
-  if (KvoMapHooks().PaletteLoaded) KvoMapHooks().PaletteLoaded(gm.Palette);
   return "";
 }
 
 // Produces the WRL image of gm piece by piece into sink; false when sink failed.
-bool EmitWrl(TKvoMap& gm, bool asWRX, const std::function<bool(const void*, size_t)>& sink) {
-  gm.Header = {'W', 'R', static_cast<uint8_t>(asWRX ? 'X' : 'L'), 1, 0};
+bool EmitWrl(const TKvoMap& gm, bool asWRX, const std::function<bool(const void*, size_t)>& sink) {
   const size_t n = gm.SpriteCount;
-  if (gm.PassTable.size() < n) gm.PassTable.resize(n, 0);
-
   std::vector<uint8_t> head(kWrlSpritesOffset);
   uint8_t* p = head.data();
-  std::memcpy(p, gm.Header.data(), 5);
+  const uint8_t header[5] = {'W', 'R', static_cast<uint8_t>(asWRX ? 'X' : 'L'), 1, 0};
+  std::memcpy(p, header, 5);
   PutU16(p + 5, gm.Width);
   PutU16(p + 7, gm.Height);
   std::memcpy(p + 9, gm.Minimap.data(), kMapCells);
@@ -185,6 +293,11 @@ bool EmitWrl(TKvoMap& gm, bool asWRX, const std::function<bool(const void*, size
 
 }  // namespace
 
+std::string ChooseWrlLayout(std::span<const uint8_t> bytes, TWrlLayout& out) {
+  TMemorySource src(bytes);
+  return ChooseLayout(src, out);
+}
+
 uint8_t ProbeMapFile(const std::string& dir, const std::string& name) {
   FILE* f = std::fopen((dir + name).c_str(), "rb");
   if (!f) return 0;
@@ -197,7 +310,13 @@ uint8_t ProbeMapFile(const std::string& dir, const std::string& name) {
 
 std::string LoadWRLFromBytes(TKvoMap& gm, std::span<const uint8_t> bytes, const std::string& name) {
   TMemorySource src(bytes);
-  return ReadWrl(gm, src, name);
+  return ReadWrl(gm, src, nullptr, name);
+}
+
+std::string LoadWRLImage(TKvoMap& gm, std::span<const uint8_t> bytes, const TWrlLayout& layout,
+                         const std::string& name) {
+  TMemorySource src(bytes);
+  return ReadWrl(gm, src, &layout, name);
 }
 
 std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name) {
@@ -209,21 +328,21 @@ std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name
   if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
     err = "Cannot read " + path;
   } else {
-    TFileSource src(f, static_cast<size_t>(st.st_size));
-    err = ReadWrl(gm, src, name);
+    TFileSource src(fileno(f), static_cast<uint64_t>(st.st_size));
+    err = ReadWrl(gm, src, nullptr, name);
   }
   std::fclose(f);
   return err;
 }
 
-std::vector<uint8_t> MakeWrlImage(TKvoMap& gm, bool asWRX) {
+std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX) {
   TByteWriter w;
   w.Reserve(WrlImageSize(gm.SpriteCount));
   EmitWrl(gm, asWRX, [&](const void* d, size_t n) { w.WriteBytes(d, n); return true; });
   return w.Take();
 }
 
-std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
+std::string SaveWRL(const TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
                     bool asWRX, int32_t* length) {
   if (length) *length = static_cast<int32_t>(WrlImageSize(gm.SpriteCount));
   if (stream) {

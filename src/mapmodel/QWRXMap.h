@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QWRXMapBlocks.h"
 #include "platform/Bitmap.h"
 #include "platform/Interfaces.h"
 #include "tilesets/QTNSpriteCollection.h"
@@ -192,22 +193,6 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error = nullptr);
 
 // ---- WRX files ----
 
-// Block types.
-enum : uint8_t {
-  kWrxEnd = 1,
-  kWrxCells8 = 10,
-  kWrxCells16 = 11,
-  kWrxCells32 = 12,
-  kWrxPass = 20,
-  kWrxMinimap = 30,
-  kWrxTiles = 40,
-  kWrxPaletteRGB = 51,
-  kWrxComment = 80,      // 'P'
-  kWrxAttachment = 81,   // 'Q'
-  kWrxDescription = 100, // 'd'
-  kWrxImage = 250,       // recorded in Blocks for the game-map image
-};
-
 // The minimap block (which = kWrxMinimap) or the cell block (any other
 // which; type 10, 11 or 12 by the largest index) of one map; null when child
 // has no map data.
@@ -227,9 +212,12 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
 // Replaces node's contents by the file dir + name (a WRX file with or
 // without a game-map image, or a plain game map). Parent, Playable and
 // Compact keep their values. A missing or damaged file returns a message
-// and leaves node as it was.
-std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name);
+// and leaves node as it was. A WRX file whose blocks stop at the end of the
+// file before their end block (cut at a block boundary) is read as far as it
+// goes, and messages (when given) says so (WrxEndBlockMissing).
+std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name,
+                    IMessageSink* messages = nullptr);
 // The same from the file's bytes (dir + name is recorded as the source of
 // the attachments).
 std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
-                             const std::string& name);
+                             const std::string& name, IMessageSink* messages = nullptr);

@@ -63,7 +63,7 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
   const int ry = d.Height < kMapSize ? (kMapSize - d.Height) / 2 : 0;
   const int vw = std::min<int>(d.Width, kMapSize), vh = std::min<int>(d.Height, kMapSize);
 
-  auto fresh = NewKvoMap(false);
+  auto fresh = NewKvoMap();
   TKvoMap& gm = *fresh;
   gm.Width = d.Width < kMapSize ? kMapSize : d.Width;
   gm.Height = d.Height < kMapSize ? kMapSize : d.Height;

@@ -183,18 +183,20 @@ class TWrxParser {
 
   std::string Parse() {
     if (bytes_.size() < 5) return "Not a map file: " + name_ + " is too short";
-    if (bytes_[2] != 'X') return ParseImage(bytes_, false);
+    if (bytes_[2] != 'X') return ParseImage(bytes_, nullptr);
     size_t start = 5;
     if (bytes_[3] != 0) {
-      if (bytes_.size() < kWrlSpritesOffset) return Damaged("its map image is cut short");
-      const size_t imageSize = WrlImageSize(GetU16(bytes_.data() + kWrlSpritesOffset - 2));
-      if (bytes_.size() < imageSize) return Damaged("its map image is cut short");
-      std::string err = ParseImage(bytes_.first(imageSize), true);
+      TWrlLayout layout;
+      if (std::string why = ChooseWrlLayout(bytes_, layout); !why.empty()) return Damaged(why);
+      std::string err = ParseImage(bytes_.first(layout.ImageSize()), &layout);
       if (!err.empty()) return err;
-      start = imageSize;
+      start = layout.ImageSize();
     }
     return ParseBlocks(start);
   }
+
+  // "" or why the blocks stopped at the end of the file before an end block.
+  const std::string& Warning() const { return warning_; }
 
  private:
   std::string Damaged(const std::string& why) const { return "Damaged WRX file: " + name_ + ": " + why; }
@@ -204,10 +206,12 @@ class TWrxParser {
     return *tree_.Children[index];
   }
 
-  // A game-map image into child 0 and the root's tile table.
-  std::string ParseImage(std::span<const uint8_t> image, bool inWrx) {
+  // A game-map image into child 0 and the root's tile table; layout: the
+  // image's layout at the start of a WRX file, null for a plain game map.
+  std::string ParseImage(std::span<const uint8_t> image, const TWrlLayout* layout) {
+    const bool inWrx = layout != nullptr;
     TKvoMap gm;
-    std::string err = LoadWRLFromBytes(gm, image, name_);
+    std::string err = layout ? LoadWRLImage(gm, image, *layout, name_) : LoadWRLFromBytes(gm, image, name_);
     if (!err.empty()) return err;
     TWRXMapData& d = GetMapData(Child(0));
     const uint16_t w = std::min<uint16_t>(gm.Width, kMapSize), h = std::min<uint16_t>(gm.Height, kMapSize);
@@ -251,15 +255,16 @@ class TWrxParser {
       if (pos + 1 == bytes_.size()) break;
       if (bytes_.size() - (pos + 1) < 4) return Damaged("it ends inside the block at byte " + std::to_string(pos));
       const uint32_t length = GetU32(bytes_.data() + pos + 1);
-      const size_t body = pos + 5;
+      const size_t body = pos + kWrxBlockHeaderBytes;
       if (length > bytes_.size() - body)
         return Damaged("block " + std::to_string(type) + " at byte " + std::to_string(pos) + " is longer than the file");
-      if (type == kWrxEnd) break;
+      if (type == kWrxEnd) return "";
       TByteReader r(bytes_.data() + body, length);
       std::string err = ParseBlock(type, r, pos, body);
       if (!err.empty()) return Damaged("block " + std::to_string(type) + " at byte " + std::to_string(pos) + ": " + err);
       pos = body + length;
     }
+    warning_ = WrxEndBlockMissing(name_, pos);
     return "";
   }
 
@@ -423,6 +428,7 @@ class TWrxParser {
   TWRXMap& tree_;
   std::span<const uint8_t> bytes_;
   std::string source_, name_;
+  std::string warning_;
   bool hasImage_ = false;
   size_t cellMaps_ = 0;  // cell blocks read so far: the index of the map the next one belongs to
 };
@@ -447,7 +453,7 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
     PKvoMap gm = first ? BuildKvoMap(*first, node.Compact != 0, &why) : nullptr;
     if (gm) {
       node.GameMap = gm;
-      SaveWRL(*gm, "", "", &w, true);
+      if (std::string failed = SaveWRL(*gm, "", "", &w, true); !failed.empty()) return failed;
       image = true;
     } else if (messages) {
       if (!why.empty()) messages->ShowMessage(why);
@@ -496,9 +502,10 @@ std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::stri
 }
 
 std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
-                             const std::string& name) {
+                             const std::string& name, IMessageSink* messages) {
   TWRXMap fresh;
-  std::string err = TWrxParser(fresh, bytes, dir, name).Parse();
+  TWrxParser parser(fresh, bytes, dir, name);
+  std::string err = parser.Parse();
   if (!err.empty()) return err;
   fresh.FileName = name;
   fresh.Folder = dir;
@@ -509,14 +516,15 @@ std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, cons
   ClearWRXMap(node);
   node = std::move(fresh);
   for (auto& child : node.Children) child->Parent = &node;
+  if (messages && !parser.Warning().empty()) messages->ShowMessage(parser.Warning());
   return "";
 }
 
-std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name) {
+std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name, IMessageSink* messages) {
   const std::string path = dir + name;
   if (!FileExists(path)) return "File not found: " + path;
   std::vector<uint8_t> bytes;
   std::string err = ReadWholeFile(path, bytes);
   if (!err.empty()) return err;
-  return LoadWRXFromBytes(node, bytes, dir, name);
+  return LoadWRXFromBytes(node, bytes, dir, name, messages);
 }

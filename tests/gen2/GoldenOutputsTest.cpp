@@ -8,7 +8,7 @@
 #include "gen2/CommonProcs.h"
 #include "gen2/Gen2Fixtures.h"
 #include "gen2/QMapGen2MapPreview.h"
-#include "gen2/QMapGen2Pipeline.h"
+#include "gen2/QMapGen2MapGeneratorPipeline.h"
 #include "gen2/QTNSpriteCollection2.h"
 #include "gen2/QlrnWRXfile.h"
 #include "mapmodel/WrxFixtures.h"
@@ -110,12 +110,28 @@ TBytes Generated(int tpl, int w, int h, uint8_t format, const TSettings& setting
   PTilesetCollection tilesets = StarterCollectionFixture();
   PSpriteGenerator sprites;
   SeedRunTimeRandom(2000 + tpl);
-  EXPECT_EQ(GenerateMap(gen, tilesets.get(), sprites, nullptr), "");
+  const TGenerateResult result = GenerateMap(gen, tilesets.get(), sprites, nullptr);
+  EXPECT_EQ(result.Outcome, TGenerateOutcome::Written) << result.Message;
   return ReadBytes(gen.FileName);
 }
 
 void AddPicture(TGoldenBytes& out, const TMapPicture& picture) {
   out.AddU32(picture.Indexed).Add(picture.Bitmap8).Add(picture.BitmapRGB);
+}
+
+// A tile's picture as the view draws it: its pixels in the map's palette as
+// an 8-bit picture, or its block 41 picture in true colour.
+TMapPicture PictureOf(const TTilePicture& tile) {
+  TMapPicture picture;
+  picture.Indexed = tile.Rgb == nullptr;
+  if (tile.Rgb) {
+    picture.BitmapRGB = *tile.Rgb;
+  } else {
+    picture.Bitmap8.Resize(kTileSize, kTileSize);
+    std::memcpy(picture.Bitmap8.Pixels.data(), &tile.Image->Pixels[0][0], kTilePixels);
+    picture.Bitmap8.Palette = *tile.Palette;
+  }
+  return picture;
 }
 
 // A file read by dorwick's reader, then shown by its map view.
@@ -253,7 +269,7 @@ TEST(GoldenOutputs, MapsReadAcross) {
          EXPECT_EQ(LoadMapFileFromBytes(map, Built(true, MakeGen2Map(9, 7, 12), MakePaletteTileset())), "");
          TGoldenBytes out;
          for (int32_t i = 0; i < static_cast<int32_t>(map.Tiles.size()); i += 3)
-           if (const TMapPicture* p = MapFileTileBitmap(map, i)) AddPicture(out, *p);
+           if (const TTilePicture p = MapFileTileBitmap(map, i)) AddPicture(out, PictureOf(p));
          return out.Take();
        },
        "1a6c2da3995e4eff"},

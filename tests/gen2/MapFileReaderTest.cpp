@@ -7,6 +7,8 @@
 #include "gen2/QMapGen2MapGenerator.h"
 #include "gen2/QlrnWRXfile.h"
 #include "mapmodel/QTNKvoMap.h"
+#include "mapmodel/QWRXMapBlocks.h"
+#include "platform/Interfaces.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -54,7 +56,7 @@ void ExpectSameMap(const TWrxMapFile& a, const TWrxMapFile& b) {
   for (size_t i = 0; i < a.Tiles.size(); ++i) {
     ASSERT_EQ(!a.Tiles[i], !b.Tiles[i]) << i;
     if (!a.Tiles[i]) continue;
-    EXPECT_EQ(0, std::memcmp(a.Tiles[i]->Pixels, b.Tiles[i]->Pixels, 4096)) << i;
+    EXPECT_EQ(0, std::memcmp(a.Tiles[i]->Pixels(), b.Tiles[i]->Pixels(), 4096)) << i;
     EXPECT_EQ(a.Tiles[i]->Pass, b.Tiles[i]->Pass) << i;
   }
 }
@@ -68,7 +70,7 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
     for (int y = 0; y < gen.Height; ++y) ASSERT_EQ(map.TileMap[x][y], gen.TileMap[x][y]) << x << "," << y;
   for (size_t i = 0; i < types; ++i) {
     ASSERT_TRUE(map.Tiles[i]);
-    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, gen.Items[i].Tile.Pixels, 4096)) << i;
+    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), gen.Items[i].Tile.Pixels, 4096)) << i;
     EXPECT_EQ(map.Tiles[i]->Pass, gen.Items[i].PassType) << i;
   }
   EXPECT_EQ(map.Palette, ts.Palette);
@@ -147,7 +149,7 @@ TEST(MapFileReader, KelvaneAndDorwickReadEachOthersMaps) {
       for (int x = 0; x < 112; ++x) ASSERT_EQ(map.TileMap[x][y], game.Cell(x, y));
     ASSERT_EQ(map.Tiles.size(), 6u);
     for (size_t i = 0; i < 5; ++i) {
-      EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, game.Sprites[i].Pixels, 4096));
+      EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), game.Sprites[i].Pixels, 4096));
       EXPECT_EQ(map.Tiles[i]->Pass, game.Sprites[i].Pass);
     }
     EXPECT_EQ(map.Palette, game.Palette);
@@ -246,7 +248,7 @@ TEST(MapFileReader, TileBlocksInEitherOrderAppendAndOverwrite) {
     TWrxMapFile map;
     ASSERT_EQ(LoadMapFileFromBytes(map, f.Block(1, {}).Bytes()), "");
     ASSERT_EQ(map.Tiles.size(), 2u);
-    EXPECT_EQ(map.Tiles[1]->Pixels[63][63], 9);
+    EXPECT_EQ(map.Tiles[1]->Pixels()[63][63], 9);
     EXPECT_EQ(map.Tiles[0]->Pass, 2);
     EXPECT_EQ(map.Tiles[1]->Pass, 3);
   }
@@ -257,10 +259,10 @@ TEST(MapFileReader, TileBlocksInEitherOrderAppendAndOverwrite) {
   TWrxMapFile map;
   ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
   ASSERT_EQ(map.Tiles.size(), 4u);
-  EXPECT_EQ(map.Tiles[0]->Pixels[0][0], 4);
-  EXPECT_EQ(map.Tiles[1]->Pixels[0][0], 2);
-  EXPECT_EQ(map.Tiles[2]->Pixels[0][0], 2);
-  EXPECT_EQ(map.Tiles[3]->Pixels[0][0], 0);
+  EXPECT_EQ(map.Tiles[0]->Pixels()[0][0], 4);
+  EXPECT_EQ(map.Tiles[1]->Pixels()[0][0], 2);
+  EXPECT_EQ(map.Tiles[2]->Pixels()[0][0], 2);
+  EXPECT_EQ(map.Tiles[3]->Pixels()[0][0], 0);
   EXPECT_EQ(map.Tiles[3]->Pass, 3);
   // A block that starts past the end fills the gap with empty tiles.
   TWrxMapFile gap;
@@ -354,4 +356,84 @@ TEST(MapFileReader, MissingAndForeignFilesFollowTheirRules) {
   EXPECT_EQ(map.Width, 4);
   EXPECT_EQ(map.Palette, ts.Palette);
   EXPECT_EQ(map.RenderedScale, -6);
+}
+
+// A 20 x 20 dorwick WRL of ten tile types is 42,949 bytes. Cut anywhere, it
+// is refused by both programs' readers, also where the game's 112 x 112
+// layout would seem to fit (from 38,411 bytes on, when the cut map's tile
+// bytes read as a small sprite count): with blank tiles (count 0 there) and
+// with patterned ones.
+TEST(MapFileReader, ACutDorwickWrlIsRefusedByBothPrograms) {
+  for (bool blank : {true, false}) {
+    TMapGen2 gen = MakeGen2Map(20, 20, 10);
+    if (blank)
+      for (TMapGen2Items& item : gen.Items) std::memset(item.Tile.Pixels, 0, kTilePixels);
+    TTileset ts = MakePaletteTileset();
+    std::vector<uint8_t> wrl;
+    ASSERT_EQ(BuildWRL2(gen, &ts, wrl), "");
+    ASSERT_EQ(wrl.size(), 42949u);
+    std::vector<size_t> cuts = {5, 9, 1209, 1211, 38410, 38411, 38412, 42508, 42948};
+    for (size_t cut = 38411; cut < 42949; cut += 97) cuts.push_back(cut);
+    for (size_t cut : cuts) {
+      const std::span<const uint8_t> bytes(wrl.data(), cut);
+      TWrxMapFile dorwick;
+      ASSERT_EQ(LoadMapFileFromBytes(dorwick, wrl), "");
+      const std::string dorwickSays = LoadMapFileFromBytes(dorwick, bytes);
+      EXPECT_EQ(dorwickSays.rfind("Damaged map file: ", 0), 0u) << cut << ": " << dorwickSays;
+      EXPECT_EQ(dorwick.Width, 20) << cut;
+      TKvoMap kelvane = MakeTestMap(1);
+      const std::string kelvaneSays = LoadWRLFromBytes(kelvane, bytes, "cut.wrl");
+      EXPECT_NE(kelvaneSays, "") << cut << (blank ? " blank" : " patterned");
+      EXPECT_EQ(kelvane.SpriteCount, 1) << cut;
+    }
+    TKvoMap whole;
+    ASSERT_EQ(LoadWRLFromBytes(whole, wrl, "whole.wrl"), "");
+    EXPECT_EQ(whole.SpriteCount, 10);
+  }
+}
+
+// Cut at a block boundary, a WRX file shows what it holds and the reader
+// says that it ends before its end block.
+TEST(MapFileReader, AWrxCutAtABlockBoundaryIsShownAndReported) {
+  TDorwickFiles files(6, 4, 3);
+  const std::vector<uint8_t>& wrx = files.Wrx;
+  std::vector<size_t> boundaries;
+  for (size_t pos = 5; pos < wrx.size(); pos += kWrxBlockHeaderBytes + GetU32(&wrx[pos + 1])) boundaries.push_back(pos);
+  ASSERT_EQ(boundaries.size(), 6u);  // minimap, cells, tiles, pass types, palette, end
+  TRecordedMessages notes;
+  TWrxMapFile whole;
+  ASSERT_EQ(LoadMapFileFromBytes(whole, wrx, &notes), "");
+  EXPECT_TRUE(notes.Messages.empty());
+  for (size_t i = 0; i < boundaries.size(); ++i) {
+    notes.Messages.clear();
+    TWrxMapFile map;
+    ASSERT_EQ(LoadMapFileFromBytes(map, {wrx.data(), boundaries[i]}, &notes), "") << i;
+    ASSERT_EQ(notes.Messages.size(), 1u) << i;
+    EXPECT_EQ(notes.Messages[0], WrxEndBlockMissing("The map file", boundaries[i]));
+    EXPECT_EQ(map.Width, i > 1 ? 6 : 0) << i;
+    EXPECT_EQ(map.Tiles.size(), i > 2 ? 3u : 0u) << i;
+    EXPECT_EQ(map.Palette, i > 4 ? files.Ts.Palette : TPalette{}) << i;
+  }
+  TTempDir dir;
+  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(wrx.begin(), wrx.begin() + boundaries[3]));
+  TWrxMapFile fromFile;
+  notes.Messages.clear();
+  ASSERT_EQ(LoadMapFile(fromFile, dir.File("cut.wrx"), &notes), "");
+  ASSERT_EQ(notes.Messages.size(), 1u);
+  EXPECT_EQ(notes.Messages[0].rfind(dir.File("cut.wrx") + " ends at byte " + std::to_string(boundaries[3]), 0), 0u);
+}
+
+// A file too short to hold a signature is damaged, not of another kind: the
+// map in view stays as it was.
+TEST(MapFileReader, AFileTooShortForAHeaderLeavesTheMapAlone) {
+  TDorwickFiles files(5, 5, 2);
+  for (size_t size = 0; size <= 4; ++size) {
+    TWrxMapFile map, before;
+    ASSERT_EQ(LoadMapFileFromBytes(map, files.Wrx), "");
+    ASSERT_EQ(LoadMapFileFromBytes(before, files.Wrx), "");
+    const std::string err = LoadMapFileFromBytes(map, {files.Wrx.data(), size});
+    EXPECT_EQ(err.rfind("Damaged map file: ", 0), 0u) << size << ": " << err;
+    ExpectSameMap(map, before);
+    EXPECT_TRUE(map.Minimap) << size;
+  }
 }

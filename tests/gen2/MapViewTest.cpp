@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cstring>
 
 #include "gen2/QMapGen2Picture.h"
 #include "gen2/QlrnWRXfile.h"
+#include "support/LiteralMapView.h"
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"
 
@@ -24,10 +26,10 @@ TWrxMapFile MakeViewMap() {
   map.Palette[4] = MakeRGBQuad(0, 0, 100);
   map.Palette[5] = MakeRGBQuad(1, 2, 3);
   for (int i = 0; i < 3; ++i) map.Tiles.push_back(NewMapFileTile());
-  std::memset(map.Tiles[0]->Pixels, 1, 4096);
+  std::memset(map.Tiles[0]->OwnPixels(), 1, 4096);
   for (int r = 0; r < 64; ++r)
-    for (int c = 0; c < 64; ++c) map.Tiles[1]->Pixels[r][c] = (r + c) % 2 ? 2 : 4;
-  std::memset(map.Tiles[2]->Pixels, 5, 4096);
+    for (int c = 0; c < 64; ++c) map.Tiles[1]->OwnPixels()[r][c] = (r + c) % 2 ? 2 : 4;
+  std::memset(map.Tiles[2]->OwnPixels(), 5, 4096);
   map.Tiles[1]->Pass = 3;
   map.Tiles[2]->Pass = 9;
   return map;
@@ -161,19 +163,18 @@ TEST(MapView, BmpPicturesOfTilesAndMinimapAreShown) {
   TWrxMapFile map;
   ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
   ASSERT_EQ(map.Tiles.size(), 2u);
-  const TMapPicture* shown = MapFileTileBitmap(map, 0);
-  ASSERT_TRUE(shown);
-  EXPECT_FALSE(shown->Indexed);
-  EXPECT_EQ(shown->PixelRGB(10, 20), RGBWord(10, 20, 7));
+  const TTilePicture shown = MapFileTileBitmap(map, 0);
+  ASSERT_TRUE(shown.Rgb);
+  EXPECT_EQ(shown.PixelRGB(10, 20), RGBWord(10, 20, 7));
   EXPECT_EQ(RenderMap2(map, nullptr)->At(63, 1), RGBWord(63, 1, 7));
   ASSERT_TRUE(map.Minimap);
   EXPECT_EQ(map.Minimap->Width(), 5);
   EXPECT_EQ(map.Minimap->Bitmap8.At(4, 2), 6);
-  const TMapPicture* plain = MapFileTileBitmap(map, 1);
-  ASSERT_TRUE(plain);
-  EXPECT_TRUE(plain->Indexed);
-  EXPECT_EQ(MapFileTileBitmap(map, 2), nullptr);
-  EXPECT_EQ(MapFileTileBitmap(map, -1), nullptr);
+  const TTilePicture plain = MapFileTileBitmap(map, 1);
+  ASSERT_TRUE(plain.Image);
+  EXPECT_FALSE(plain.Rgb);
+  EXPECT_FALSE(MapFileTileBitmap(map, 2));
+  EXPECT_FALSE(MapFileTileBitmap(map, -1));
 }
 
 TEST(MapView, BmpReaderFindsEachPicturesOwnEnd) {
@@ -206,24 +207,6 @@ TEST(MapView, BmpReaderFindsEachPicturesOwnEnd) {
   EXPECT_NE(ReadBmpPicture(wide, pic, &used), "");
 }
 
-namespace {
-
-// The literal rendering of one cell: destination pixel (i, j) of a dw x dh
-// block is the average of the source box it covers.
-uint32_t LiteralBoxAverage(const TMapPicture& src, int dw, int dh, int i, int j) {
-  const int sw = src.Width(), sh = src.Height();
-  const int x0 = static_cast<int>(int64_t(i) * sw / dw), x1 = std::max(x0 + 1, static_cast<int>(int64_t(i + 1) * sw / dw));
-  const int y0 = static_cast<int>(int64_t(j) * sh / dh), y1 = std::max(y0 + 1, static_cast<int>(int64_t(j + 1) * sh / dh));
-  uint32_t r = 0, g = 0, b = 0, n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x, ++n) {
-      const uint32_t c = src.PixelRGB(x, y);
-      r += c >> 16, g += (c >> 8) & 0xFF, b += c & 0xFF;
-    }
-  return RGBWord(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n));
-}
-
-}  // namespace
 
 // A 112 x 112 map whose every cell shows one 600 x 400 picture: each cell
 // used to average the whole picture again (minutes for one paint); the
@@ -242,7 +225,7 @@ TEST(MapView, APictureLargerThanATileIsStretchedOnceAndDrawnInEveryCell) {
     f.WriteU8(type), f.WriteU32(static_cast<uint32_t>(body->Size())), f.WriteBytes(body->Bytes().data(), body->Size());
   TWrxMapFile map;
   ASSERT_EQ(LoadMapFileFromBytes(map, f.Bytes()), "");
-  const TMapPicture& src = *MapFileTileBitmap(map, 0);
+  const TTilePicture src = MapFileTileBitmap(map, 0);
   for (uint16_t scale : {uint16_t{50}, uint16_t{33}}) {
     map.ViewScale = scale;
     const TBitmapRGB* view = RenderMap2(map, nullptr);
@@ -253,7 +236,47 @@ TEST(MapView, APictureLargerThanATileIsStretchedOnceAndDrawnInEveryCell) {
       const int x0 = edge(cell), dw = edge(cell + 1) - x0, y0 = edge(111 - cell), dh = edge(112 - cell) - y0;
       for (int j = 0; j < dh; j += 3)
         for (int i = 0; i < dw; i += 2)
-          ASSERT_EQ(view->At(x0 + i, y0 + j), LiteralBoxAverage(src, dw, dh, i, j)) << scale << " % cell " << cell;
+          ASSERT_EQ(view->At(x0 + i, y0 + j), literal::BoxAverage(src, dw, dh, i, j)) << scale << " % cell " << cell;
     }
   }
+}
+
+
+// The view draws every picture once per cell size and copies it: the same
+// picture as the literal cell-by-cell stretch, at every kind of scale, for
+// tiles that share pixels, tiles of their own and tiles with pictures larger
+// and smaller than a tile.
+TEST(MapView, TheViewIsTheLiteralCellByCellStretch) {
+  TWrxMapFile map;
+  map.Width = 23;
+  map.Height = 17;
+  map.TileMap.assign(24, std::vector<int32_t>(18, 0));
+  for (auto& q : map.Palette) q = MakeRGBQuad(static_cast<uint8_t>(&q - map.Palette.data()), 7, 200);
+  auto shared = std::make_shared<TMapFileTileImage>();
+  for (int i = 0; i < 9; ++i) {
+    map.Tiles.push_back(i < 3 ? NewMapFileTile(shared) : NewMapFileTile());
+    map.Tiles[i]->Pass = static_cast<uint8_t>(i % 6);
+    if (i >= 3)
+      for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c) map.Tiles[i]->OwnPixels()[r][c] = static_cast<uint8_t>(r * i + c * c + i);
+  }
+  for (auto [i, w, h] : {std::tuple{7, 150, 90}, std::tuple{8, 5, 3}}) {
+    map.Tiles[i]->Picture = std::make_unique<TBitmapRGB>();
+    map.Tiles[i]->Picture->Resize(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) map.Tiles[i]->Picture->At(x, y) = RGBWord(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y));
+  }
+  map.Tiles.emplace_back();  // a tile index without a tile
+  for (int x = 0; x < map.Width; ++x)
+    for (int y = 0; y < map.Height; ++y) map.TileMap[x][y] = (x * 7 + y * 3) % 11;  // 10: no such tile
+  for (uint16_t scale : {10, 15, 37, 100, 143, 200})
+    for (bool outlines : {false, true}) {
+      map.ViewScale = scale;
+      const TBitmapRGB* view = outlines ? RenderMapPass2(map, nullptr) : RenderMap2(map, nullptr);
+      ASSERT_TRUE(view);
+      const TBitmapRGB expected = literal::MapView(map, outlines);
+      ASSERT_EQ(view->Width, expected.Width);
+      ASSERT_EQ(view->Height, expected.Height);
+      EXPECT_TRUE(view->Pixels == expected.Pixels) << scale << " % outlines " << outlines;
+    }
 }

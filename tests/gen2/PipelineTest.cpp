@@ -5,7 +5,7 @@
 #include <set>
 
 #include "gen2/QMapGen2MapPreview.h"
-#include "gen2/QMapGen2Pipeline.h"
+#include "gen2/QMapGen2MapGeneratorPipeline.h"
 #include "gen2/QlrnWRXfile.h"
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMap.h"
@@ -38,6 +38,18 @@ class TRecordingProgress : public IProgress {
   bool Stop = false;
 };
 
+// A run's result as one text: "" written, "(stopped)", "(no output format)",
+// or the message of a run that wrote nothing.
+std::string Text(const TGenerateResult& r) {
+  switch (r.Outcome) {
+    case TGenerateOutcome::Written: return r.Message;
+    case TGenerateOutcome::Stopped: return "(stopped)";
+    case TGenerateOutcome::NoOutputFormat: return "(no output format)";
+    case TGenerateOutcome::Failed: return r.Message.empty() ? "(failed without a message)" : r.Message;
+  }
+  return "(unknown outcome)";
+}
+
 // A two-cell obstacle: tile A at (0, 0), tile B at (1, 0), both blocked.
 TSRCObtacle TwoCellObstacle() {
   TSRCObtacle o;
@@ -62,7 +74,7 @@ class GenerateMapTest : public ::testing::Test {
     tilesets.Items.push_back(ts);
     tilesets.High = 0;
     tilesets.Current = ts.get();
-    CreateMapGen2Templates(gen);
+    gen.Templates = NewMapGen2Templates();
     gen.Width = 12;
     gen.Height = 9;
     gen.ObstaclesOn = 0;
@@ -71,7 +83,7 @@ class GenerateMapTest : public ::testing::Test {
 
   std::string Run(IProgress* progress = nullptr) {
     gen.Stop = 0;
-    return GenerateMap(gen, &tilesets, spriteGenerator, progress);
+    return Text(GenerateMap(gen, &tilesets, spriteGenerator, progress));
   }
 
   std::set<int32_t> KeySums() const {
@@ -201,14 +213,14 @@ TEST_F(GenerateMapTest, StoppedRunWritesNothing) {
     gen.ObstaclesOn = 1;
     TRecordingProgress progress;
     progress.StopAt = stage;
-    ASSERT_EQ(Run(&progress), "");
+    ASSERT_EQ(Run(&progress), "(stopped)");
     EXPECT_FALSE(FileExists(gen.FileName)) << stage;
     EXPECT_EQ(progress.Count(stage), 1) << stage;
   }
   // The settings' own stop flag, set before the first report, stops it too.
   TRecordingProgress progress;
   gen.Stop = 1;
-  EXPECT_EQ(GenerateMap(gen, &tilesets, spriteGenerator, &progress), "");
+  EXPECT_EQ(Text(GenerateMap(gen, &tilesets, spriteGenerator, &progress)), "(stopped)");
   EXPECT_FALSE(FileExists(gen.FileName));
   EXPECT_EQ(progress.Captions.size(), 1u);
 }
@@ -257,8 +269,8 @@ TEST_F(GenerateMapTest, ARunKeepsTheSettingsAndTheTilesetItBeganWith) {
 
 TEST_F(GenerateMapTest, RefusalsWriteNothing) {
   TTilesetCollection empty;
-  EXPECT_EQ(GenerateMap(gen, &empty, spriteGenerator, nullptr), "No current tileset: the map was not written");
-  EXPECT_EQ(GenerateMap(gen, nullptr, spriteGenerator, nullptr), "No current tileset: the map was not written");
+  EXPECT_EQ(Text(GenerateMap(gen, &empty, spriteGenerator, nullptr)), "No current tileset: the map was not written");
+  EXPECT_EQ(Text(GenerateMap(gen, nullptr, spriteGenerator, nullptr)), "No current tileset: the map was not written");
   for (auto [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{513, 5}}) {
     gen.Width = w;
     gen.Height = h;
@@ -266,7 +278,10 @@ TEST_F(GenerateMapTest, RefusalsWriteNothing) {
   }
   gen.Width = gen.Height = 5;
   gen.CurrentTemplate = 5;
-  EXPECT_NE(Run(), "");
+  EXPECT_EQ(Run(), "No template is selected: the map was not written");
+  gen.CurrentTemplate = 0;
+  gen.OutputFormat = 2;  // neither WRL nor WRX: the run goes to its end and writes nothing
+  EXPECT_EQ(Run(), "(no output format)");
   EXPECT_FALSE(FileExists(gen.FileName));
 }
 
@@ -325,7 +340,7 @@ TEST_F(GenerateMapTest, EveryTemplateWritesMapsThatLoadBack) {
           const int32_t t = map.TileMap[x][y];
           ASSERT_EQ(t, gen.TileMap[x][y]);
           ASSERT_TRUE(t >= 0 && t < static_cast<int32_t>(map.Tiles.size()) && map.Tiles[t]);
-          ASSERT_EQ(std::memcmp(map.Tiles[t]->Pixels, gen.Items[t].Tile.Pixels, kTilePixels), 0);
+          ASSERT_EQ(std::memcmp(map.Tiles[t]->Pixels(), gen.Items[t].Tile.Pixels, kTilePixels), 0);
           ASSERT_EQ(map.Tiles[t]->Pass, gen.Items[t].PassType);
         }
     }
@@ -359,13 +374,13 @@ TEST_P(GenerateMapStarter, WritesMapsThatBothReadersLoad) {
   TTempDir dir;
   PSpriteGenerator sg;
   TMapGen2 gen;
-  CreateMapGen2Templates(gen);
+  gen.Templates = NewMapGen2Templates();
   gen.Width = gen.Height = kMapSize;  // the game map reader reads 112 x 112 maps
   gen.CurrentTemplate = GetParam();
   gen.Quality = 0;
   gen.ObstacleScatter = 1;
   gen.FileName = dir.File("map.wrl");
-  ASSERT_EQ(GenerateMap(gen, tilesets.get(), sg, nullptr), "");
+  ASSERT_EQ(Text(GenerateMap(gen, tilesets.get(), sg, nullptr)), "");
   gen.FileName = dir.File("map.wrx");
   ASSERT_EQ(SaveWRX2(gen, tilesets->Current), "");
   for (const char* name : {"map.wrl", "map.wrx"}) {

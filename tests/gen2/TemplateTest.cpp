@@ -294,9 +294,9 @@ TEST(ApplySymmetry, DiagonalModesStretchOnOblongPictures) {
       }
 }
 
-TEST(CreateMapGen2Templates, FiveTemplatesInTheirFixedOrder) {
+TEST(NewMapGen2Templates, FiveTemplatesInTheirFixedOrder) {
   TMapGen2 gen;
-  CreateMapGen2Templates(gen);
+  gen.Templates = NewMapGen2Templates();
   ASSERT_EQ(gen.Templates.size(), 5u);
   const uint8_t kinds[] = {kTemplateIronCross, kTemplateLake, kTemplateIslands, kTemplateIslandsLakes,
                            kTemplateNone};

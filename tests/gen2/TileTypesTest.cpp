@@ -2,6 +2,7 @@
 
 #include "gen2/Gen2Fixtures.h"
 #include "gen2/QMapGen2MapGenerator.h"
+#include "support/ChildRun.h"
 
 namespace {
 
@@ -15,22 +16,29 @@ TMapGen2Key MakeKey(uint8_t cls, int8_t relief) {
 
 }  // namespace
 
-TEST(TileTypes, DefaultsOfTheSettingsObject) {
-  auto gen = NewMapGen2();
-  EXPECT_EQ(gen->Width, 20);
-  EXPECT_EQ(gen->Height, 20);
-  EXPECT_EQ(gen->FileName, "Random_01");
-  EXPECT_EQ(gen->Quality, 2);
-  EXPECT_EQ(gen->ObstaclesOn, 1);
-  EXPECT_EQ(gen->ObstacleRing, 1);
-  EXPECT_EQ(gen->ObstacleScatter, 0);
-  EXPECT_EQ(gen->ScatterDensity, 10);
-  EXPECT_EQ(gen->ReliefShore, 1);
-  EXPECT_EQ(gen->OutputFormat, 0);
-  EXPECT_EQ(gen->ItemHigh, -1);
-  EXPECT_TRUE(gen->Items.empty());
-  EXPECT_TRUE(gen->TileMap.empty());
-  EXPECT_EQ(&GetMapGen2(), &GetMapGen2());
+// The program's one object: made by the first call, with the templates it
+// is given and the defaults of a new object, which then reports that it
+// exists (the window starts its preview timer there); later calls return it
+// and neither make nor report. In a child process, so that the object is the
+// test's own.
+TEST(MapGen2Object, TheFirstCallMakesItAndReportsItOnce) {
+  const TChildRun run = RunInChild([] {
+    int made = 0, reported = 0;
+    auto make = [&made] {
+      ++made;
+      return std::vector<std::shared_ptr<TMapTemplate>>(2);
+    };
+    TMapGen2& first = GetMapGen2(make, [&] { reported += made == 1 ? 1 : 100; });
+    first.Width = 77;
+    TMapGen2& again = GetMapGen2(make, [&] { ++reported; });
+    if (made != 1) return 1;
+    if (reported != 1) return 2;  // once, after the object was made
+    if (&again != &first || again.Width != 77) return 3;
+    if (first.Templates.size() != 2 || first.Height != 20 || first.ItemHigh != -1) return 4;
+    return 0;
+  });
+  ASSERT_TRUE(run.Exited);
+  EXPECT_EQ(run.ExitCode, 0);
 }
 
 TEST(TileTypes, KeySumCountsReliefSigned) {

@@ -34,7 +34,7 @@ void ExpectGameMap(const TWrxMapFile& map, const TKvoMap& gm) {
     for (int x = 0; x < kMapSize; ++x) ASSERT_EQ(map.TileMap[x][y], gm.Cell(x, y)) << x << "," << y;
   for (size_t i = 0; i < gm.SpriteCount; ++i) {
     ASSERT_TRUE(map.Tiles[i]) << i;
-    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, gm.Sprites[i].Pixels, kTilePixels)) << i;
+    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), gm.Sprites[i].Pixels, kTilePixels)) << i;
     EXPECT_EQ(map.Tiles[i]->Pass, gm.PassTable[i]) << i;
   }
   EXPECT_EQ(map.Palette, gm.Palette);
@@ -60,7 +60,7 @@ TEST(WrxCrossRead, DorwickReadsKelvanesWrxFiles) {
   ASSERT_EQ(map.Tiles.size(), size_t(kTiles));
   for (int i = 0; i < kTiles; ++i) {
     ASSERT_TRUE(map.Tiles[i]) << i;
-    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels, plain->Tiles[i].Tile64->Pixels, kTilePixels)) << i;
+    EXPECT_EQ(0, std::memcmp(map.Tiles[i]->Pixels(), plain->Tiles[i].Tile64->Pixels, kTilePixels)) << i;
     EXPECT_EQ(map.Tiles[i]->Pass, plain->Tiles[i].Pass) << i;
   }
   EXPECT_EQ(map.Palette, d.Palette->Entries);

@@ -119,23 +119,17 @@ TEST(MapGrid, SizedColumnsFirst) {
   EXPECT_EQ(NewMapGrid(0, 3)->Width(), 0);
 }
 
-TEST(KvoMapHooks, SharedSpriteGeneratorThroughTheHooks) {
-  PSpriteGenerator shared;
-  PlugSharedSpriteGenerator(shared);
-  PKvoMap m = NewKvoMap(true);
-  ASSERT_NE(shared, nullptr);
-  TSpriteGenerator* first = shared.get();
-  first->HasSprite = 1;
-
+TEST(SharedGenerator, TakesALoadedMapsPaletteOnlyWhenTheWindowHandsItOver) {
   TKvoMap source = MakeTestMap(2);
   std::vector<uint8_t> image = MakeWrlImage(source, false);
+  PSpriteGenerator shared = NewSpriteGenerator();
+  shared->HasSprite = 1;
+  const TPalette before = shared->Palette;
   TKvoMap loaded;
   ASSERT_EQ(LoadWRLFromBytes(loaded, image, "a.wrl"), "");
+  EXPECT_EQ(shared->Palette, before);  // the loader touches nothing but the map
+  GeneratorTakesMapPalette(loaded, shared.get());
   EXPECT_EQ(shared->Palette, source.Palette);
-  EXPECT_EQ(shared.get(), first);  // loading keeps the generator
-  NewKvoMap(false);
-  EXPECT_EQ(shared.get(), first);
-  NewKvoMap(true);
-  EXPECT_EQ(shared->HasSprite, 0);  // a new one
-  KvoMapHooks() = TKvoMapHooks{};
+  EXPECT_EQ(shared->HasSprite, 1);
+  GeneratorTakesMapPalette(loaded, nullptr);  // no generator yet: nothing to do
 }

@@ -64,8 +64,10 @@ TEST(WrlFile, WrxHeaderAndPaletteReservedByte) {
   TTempDir dir;
   TKvoMap m = MakeTestMap(3);
   for (auto& q : m.Palette) q.Reserved = 99;
+  const TKvoMap before = m;
   ASSERT_EQ(SaveWRL(m, dir.Path(), "x", nullptr, true), "");
-  EXPECT_EQ(m.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
+  EXPECT_EQ(m.Header, before.Header);  // the header is written, not stored back
+  EXPECT_EQ(m.PassTable, before.PassTable);
   TKvoMap back;
   ASSERT_EQ(LoadWRL(back, dir.Path(), "x.wrl"), "");
   EXPECT_EQ(back.Header, (std::array<uint8_t, 5>{'W', 'R', 'X', 1, 0}));
@@ -181,20 +183,6 @@ TEST(WrlFile, ReadsSizedSections) {
   EXPECT_TRUE(SpritesEqual(m.Sprites[1], MakeTestTile(100 + 1, 2)));
 }
 
-TEST(WrlFile, HooksRunOnSuccessOnly) {
-  int drops = 0, palettes = 0;
-  KvoMapHooks().DropSpriteSheetCache = [&] { ++drops; };
-  KvoMapHooks().PaletteLoaded = [&](const TPalette&) { ++palettes; };
-  TKvoMap m = MakeTestMap(1);
-  auto img = MakeWrlImage(m, false);
-  TKvoMap back;
-  EXPECT_EQ(LoadWRLFromBytes(back, img, "a.wrl"), "");
-  EXPECT_NE(LoadWRLFromBytes(back, {img.data(), 100}, "b.wrl"), "");
-  KvoMapHooks() = {};
-  EXPECT_EQ(drops, 1);
-  EXPECT_EQ(palettes, 1);
-}
-
 TEST(WrlFile, SaveIntoStreamAppends) {
   TKvoMap m = MakeTestMap(1);
   TByteWriter s;
@@ -216,4 +204,68 @@ TEST(WrlFile, FailedSaveReportsAndKeepsOldFile) {
   EXPECT_NE(SaveWRL(m, dir.Path(), "busy", nullptr, false), "");
   EXPECT_EQ(ReadBytes(dir.File("busy.wrl/keep")), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{});  // no temporary left
+}
+
+// The one layout chooser: which layout a file holds, by its length, its
+// header and what follows the image.
+TEST(WrlLayout, ChoosesTheLayoutTheFileHoldsWhole) {
+  // A game map whose header says 20 x 20: its sized layout's count field lies
+  // in the minimap, here 65,535, so the sized image would be far longer than
+  // the file.
+  TKvoMap small = MakeTestMap(3, 9);
+  small.Width = small.Height = 20;
+  small.Minimap[1200] = small.Minimap[1201] = 0xFF;
+  std::vector<uint8_t> smallImage = MakeWrlImage(small, false);
+  TKvoMap full = MakeTestMap(2, 4);
+  std::vector<uint8_t> fullImage = MakeWrlImage(full, false);
+  std::vector<uint8_t> wrx = MakeWrlImage(full, true);
+  for (uint8_t b : std::initializer_list<uint8_t>{80, 2, 0, 0, 0, 'h', 'i', 1, 0, 0, 0, 0}) wrx.push_back(b);  // a comment block, the end block
+  std::vector<uint8_t> wrxGarbage = MakeWrlImage(full, true);
+  wrxGarbage.resize(wrxGarbage.size() + 7, 0xEE);
+  std::vector<uint8_t> outOfRange = smallImage;
+  PutU16(&outOfRange[12553 + 2 * (19 * 112 + 19)], 3);  // cell (19, 19) names sprite 3 of 3
+  std::vector<uint8_t> outsideTheSize = smallImage;
+  PutU16(&outsideTheSize[12553 + 2 * (20 * 112 + 20)], 999);  // outside 20 x 20: not looked at
+
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    bool Read;
+    size_t GridW;
+  };
+  const std::vector<TCase> cases = {
+      {"game map", fullImage, true, 112},
+      {"game map with a 20 x 20 header", smallImage, true, 112},
+      {"one of its cells names no sprite", outOfRange, false, 0},
+      {"a cell outside the stored size", outsideTheSize, true, 112},
+      {"WRX image and its blocks", wrx, true, 112},
+      {"WRX image and garbage", wrxGarbage, true, 112},
+  };
+  for (const TCase& c : cases) {
+    TWrlLayout layout;
+    const std::string why = ChooseWrlLayout(c.Bytes, layout);
+    EXPECT_EQ(why.empty(), c.Read) << c.Name << ": " << why;
+    if (c.Read) {
+      EXPECT_EQ(layout.GridW, c.GridW) << c.Name;
+    }
+    TKvoMap m;
+    EXPECT_EQ(LoadWRLFromBytes(m, c.Bytes, "m.wrl").empty(), c.Read) << c.Name;
+  }
+}
+
+TEST(WrlLayout, KelvaneRefusesASizedMapLargerThanAGameMap) {
+  TByteWriter out;
+  out.WriteBytes("WRL\1\0", 5);
+  out.WriteU16(200);
+  out.WriteU16(150);
+  out.WriteBytes(std::vector<uint8_t>(3 * 200 * 150, 0));
+  out.WriteU16(1);
+  out.WriteBytes(std::vector<uint8_t>(4096 + 768 + 1, 0));
+  TWrlLayout layout;
+  ASSERT_EQ(ChooseWrlLayout(out.Bytes(), layout), "");
+  EXPECT_EQ(layout.GridW, 200u);
+  TKvoMap m = MakeTestMap(1);
+  const TKvoMap before = m;
+  EXPECT_EQ(LoadWRLFromBytes(m, out.Bytes(), "big.wrl").rfind("Not a game map: big.wrl", 0), 0u);
+  EXPECT_EQ(m.Cells, before.Cells);
 }

@@ -338,3 +338,42 @@ TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+// Cut at a block boundary, a WRX file is read as far as it goes, and the
+// reader says that the file ends before its end block; the whole file says
+// nothing.
+TEST_F(WrxFile, AFileCutAtABlockBoundaryIsReadAndReported) {
+  WriteBytes(dir.File("notes.bin"), {1, 2, 3});
+  PWRXMap root = MakeTree(kMapSize, kMapSize, 5);
+  root->Playable = root->Compact = root->HasAttachments = 1;
+  root->Comment = "c";
+  root->Attachments.push_back(AttachmentOf(dir.File("notes.bin"), "t"));
+  GetMapData(*root).Name = "n";
+  std::vector<uint8_t> file;
+  ASSERT_EQ(MakeWRXImage(*root, file, &messages), "");
+  // The block boundaries: after the image, then after every block.
+  std::vector<size_t> boundaries;
+  for (size_t pos = WrlImageSize(root->GameMap->SpriteCount); pos < file.size();
+       pos += kWrxBlockHeaderBytes + GetU32(&file[pos + 1]))
+    boundaries.push_back(pos);
+  ASSERT_EQ(boundaries.size(), 6u);  // description, minimap, cells, attachment, comment, end
+  ASSERT_EQ(file[boundaries.back()], kWrxEnd);
+
+  TRecordedMessages notes;
+  PWRXMap whole = NewWRXMap();
+  ASSERT_EQ(LoadWRXFromBytes(*whole, file, dir.Path(), "whole.wrl", &notes), "");
+  EXPECT_TRUE(notes.Messages.empty());
+  for (size_t i = 0; i < boundaries.size(); ++i) {
+    for (size_t cut : {boundaries[i], boundaries[i] + 1}) {  // at the boundary, and after a lone type byte
+      notes.Messages.clear();
+      PWRXMap back = NewWRXMap();
+      ASSERT_EQ(LoadWRXFromBytes(*back, std::span(file.data(), cut), dir.Path(), "cut.wrl", &notes), "") << cut;
+      ASSERT_EQ(notes.Messages.size(), 1u) << cut;
+      EXPECT_EQ(notes.Messages[0], WrxEndBlockMissing("cut.wrl", boundaries[i])) << cut;
+      EXPECT_EQ(back->Attachments.size(), i > 3 ? 1u : 0u) << cut;  // what came before the cut is there
+      EXPECT_EQ(back->Comment, i > 4 ? "c" : "") << cut;
+      ExpectSameGameMap(*whole, *back);
+    }
+  }
+  EXPECT_EQ(notes.Messages[0].rfind("cut.wrl ends at byte ", 0), 0u);
+}

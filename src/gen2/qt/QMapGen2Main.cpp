@@ -25,7 +25,7 @@
 
 #include "gen2/CommonProcs.h"
 #include "gen2/QMapGen2MapPreview.h"
-#include "gen2/QMapGen2Pipeline.h"
+#include "gen2/QMapGen2MapGeneratorPipeline.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "platform/FileUtils.h"
 #include "platform/qt/FitCaption.h"
@@ -145,8 +145,10 @@ TMainForm2::TMainForm2(const std::string& startDir, QWidget* parent)
   FormCreated();
 }
 
-TMainForm2::~TMainForm2() {
-  MapGen2Hooks().StartPreviewTimer = nullptr;
+TMainForm2::~TMainForm2() = default;
+
+TMapGen2& TMainForm2::Settings() const {
+  return GetMapGen2(NewMapGen2Templates, [this] { StartTimer(PreviewTimer); });
 }
 
 void TMainForm2::BuildGeneratorPage(QWidget* page) {
@@ -359,8 +361,6 @@ void TMainForm2::ConnectEvents() {
 }
 
 void TMainForm2::FormCreated() {
-  PlugMapGen2Templates();
-  MapGen2Hooks().StartPreviewTimer = [this] { StartTimer(PreviewTimer); };
   TemplateListBitmap = QImage();
   SyncSettings(nullptr);
   ShowTemplateFrame();
@@ -381,7 +381,7 @@ void TMainForm2::StartTimer(QTimer* timer) {
 }
 
 TMapTemplate* TMainForm2::CurrentTemplate() const {
-  TMapGen2& gen = GetMapGen2();
+  TMapGen2& gen = Settings();
   if (gen.CurrentTemplate < 0 || gen.CurrentTemplate >= static_cast<int32_t>(gen.Templates.size())) return nullptr;
   return gen.Templates[static_cast<size_t>(gen.CurrentTemplate)].get();
 }
@@ -389,7 +389,7 @@ TMapTemplate* TMainForm2::CurrentTemplate() const {
 TTileset* TMainForm2::CurrentTileset() const { return Tilesets ? Tilesets->Current : nullptr; }
 
 void TMainForm2::SyncSettings(QObject* sender) {
-  TMapGen2& gen = GetMapGen2();
+  TMapGen2& gen = Settings();
   const std::vector<QRadioButton*> quality = {QualityLowRadio, QualityMediumRadio, QualityHighRadio};
   const std::vector<QRadioButton*> format = {WrlRadio, WrxRadio};
   const std::vector<QRadioButton*> symmetry(SymmetryRadios.begin(), SymmetryRadios.end());
@@ -422,7 +422,7 @@ void TMainForm2::SyncSettings(QObject* sender) {
 }
 
 void TMainForm2::ControlClick2(QObject* sender) {
-  TMapGen2& gen = GetMapGen2();
+  TMapGen2& gen = Settings();
   if (sender == RecreateButton) {
     if (running_) return;
     if (TMapTemplate* tpl = CurrentTemplate()) MakeTemplateShapes(*tpl);
@@ -493,7 +493,7 @@ void TMainForm2::RenderPreview() {
   }
   w = std::clamp(w, 1, bw);
   h = std::clamp(h, 1, bh);
-  const TMapGen2& gen = GetMapGen2();
+  const TMapGen2& gen = Settings();
   const TTileset* textures = TilesetColoursCheck->isChecked() ? CurrentTileset() : nullptr;
   PreviewPicture = ToImage(RenderTemplate(*tpl, w, h, gen.Invert != 0, gen.Symmetry, textures));
 }
@@ -505,7 +505,7 @@ void TMainForm2::PaintPreview(QPainter& painter) {
 }
 
 int TMainForm2::TemplateRowHeight(int boxWidth) const {
-  const TMapGen2& gen = GetMapGen2();
+  const TMapGen2& gen = Settings();
   if (gen.Width <= 0 || gen.Height <= 0) return boxWidth;
   const double h = std::trunc(static_cast<double>(gen.Height) / gen.Width * boxWidth);
   return static_cast<int>(std::clamp(h, 1.0, static_cast<double>(kMaxThumbnailRows) * std::max(boxWidth, 1)));
@@ -526,7 +526,7 @@ void TMainForm2::BuildTemplateList() {
     TemplateListBitmap = QImage(w, 5 * h, QImage::Format_RGB32);
   }
   TemplateListBitmap.fill(Qt::black);
-  TMapGen2& gen = GetMapGen2();
+  TMapGen2& gen = Settings();
   const TTileset* textures = TilesetColoursCheck->isChecked() ? CurrentTileset() : nullptr;
   {
     QPainter painter(&TemplateListBitmap);
@@ -560,7 +560,7 @@ void TMainForm2::TemplateListPressed(QMouseEvent* event) {
   if (h <= 0) return;
   const int i = static_cast<int>(std::trunc((TemplateListOffset() + event->position().y()) / h));
   if (i < 0 || i > 4) return;
-  GetMapGen2().CurrentTemplate = i;
+  Settings().CurrentTemplate = i;
   ShowTemplateFrame();
   StartTimer(PreviewTimer);
 }
@@ -592,7 +592,7 @@ void TMainForm2::SetRunning(bool running) {
 
 void TMainForm2::SaveMapClicked() {
   if (running_) return;
-  TMapGen2& gen = GetMapGen2();
+  TMapGen2& gen = Settings();
   const QString caption = SaveButton->text();
   gen.Stop = 0;
   SetRunning(true);
@@ -602,7 +602,8 @@ void TMainForm2::SaveMapClicked() {
   std::string failure;
   if (!gen.Stop) {
     TQtCaptionProgress progress(SaveButton, [&gen] { return gen.Stop != 0; });
-    failure = GenerateMap(gen, Tilesets.get(), SpriteGenerator, &progress);
+    const TGenerateResult result = GenerateMap(gen, Tilesets.get(), SpriteGenerator, &progress);
+    if (result.Outcome == TGenerateOutcome::Failed) failure = result.Message;
   }
   SetRunning(false);
   SaveButton->setText(caption);
@@ -618,10 +619,12 @@ void TMainForm2::LoadClicked() {
   LoadButton->setText(Tr("Загружаю"));
   if (!ViewedMapFile) ViewedMapFile = NewWrxMapFile();
   mapViewPicture_ = QImage();  // the rendering it wraps goes with the old contents
-  const std::string failure = LoadMapFile(*ViewedMapFile, startDir_ + ToStd(ViewFileEdit->text()));
+  TRecordedMessages notes;     // shown once the map is in view
+  const std::string failure = LoadMapFile(*ViewedMapFile, startDir_ + ToStd(ViewFileEdit->text()), &notes);
   LoadButton->setText(Tr("Загрузить"));
   RenderMapView();
   if (!failure.empty()) Messages->ShowMessage(failure);
+  for (const std::string& note : notes.Messages) Messages->ShowMessage(note);
 }
 
 void TMainForm2::RenderMapView() {
@@ -673,7 +676,7 @@ void TMainForm2::closeEvent(QCloseEvent* event) {
   if (running_ || viewRendering_) {
     // The run (or the rendering) is still on the stack: stop it, and close
     // when it has returned.
-    GetMapGen2().Stop = 1;
+    Settings().Stop = 1;
     closeWhenIdle_ = true;
     event->ignore();
     return;

@@ -112,6 +112,9 @@ class TMainForm2 : public QWidget {
   const std::string& StartDir() const { return startDir_; }
   // The current template of the settings, or null.
   TMapTemplate* CurrentTemplate() const;
+  // The program's settings object (GetMapGen2): made on first use with the
+  // template unit's five templates, and the preview timer starts then.
+  TMapGen2& Settings() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

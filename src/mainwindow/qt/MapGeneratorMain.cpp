@@ -394,8 +394,8 @@ void FormCreateInit(TMainForm& form, const std::string& programDir) {
   form.MapTextCleared = 0;
   Globals.StartDir = IncludeTrailingSeparator(programDir);
   Globals.MapListDir = Globals.StartDir;
-  PlugSharedSpriteGenerator(Globals.SpriteGenerator);
-  Globals.CurMap = NewKvoMap(true);
+  Globals.SpriteGenerator = NewSpriteGenerator();  // the first shared generator, with the empty map
+  Globals.CurMap = NewKvoMap();
   Globals.CurWRX = NewWRXMap();
   Globals.LoadedPictureBitmap.reset();
   Globals.MapViewBitmap.reset();
@@ -476,7 +476,6 @@ void FormDestroy(TMainForm& form) {
   Globals.CurMap.reset();
   form.FolderListing.reset();
   Globals.Tilesets.reset();
-  KvoMapHooks() = TKvoMapHooks{};
   Globals.SpriteGenerator.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
 }

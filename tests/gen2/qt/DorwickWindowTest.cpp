@@ -42,10 +42,12 @@ void WriteTilesetFile(const TTempDir& dir, const std::string& name = "Test tiles
 
 class DorwickWindow : public ::testing::Test {
  protected:
+  // The program's settings object, as the window reaches it.
+  static TMapGen2& Settings() { return GetMapGen2(NewMapGen2Templates, {}); }
+
   void SetUp() override {
     // Each test starts from fresh settings, as the program does.
-    PlugMapGen2Templates();
-    GetMapGen2() = std::move(*NewMapGen2());
+    Settings() = std::move(*NewMapGen2(NewMapGen2Templates()));
   }
 
   std::unique_ptr<TMainForm2> MakeForm(bool withTileset = true) {
@@ -93,11 +95,12 @@ TEST_F(DorwickWindow, StartUpShowsTheSettingsAndTheIronCrossFrame) {
   EXPECT_EQ(form->HeightEdit->text(), "20");
   EXPECT_EQ(form->FileNameEdit->text(), "Random_01");
   EXPECT_EQ(form->Tabs->currentIndex(), 0);
-  EXPECT_EQ(GetMapGen2().CurrentTemplate, 0);
+  EXPECT_EQ(Settings().CurrentTemplate, 0);
   ASSERT_NE(form->Frames[kTemplateIronCross - 1], nullptr);
   for (uint8_t kind = 1; kind <= 4; ++kind)
     EXPECT_EQ(form->FramePlaceholders[kind - 1]->isVisible(), kind == kTemplateIronCross) << int(kind);
   EXPECT_TRUE(form->WrlRadio->isChecked());
+  EXPECT_TRUE(form->QualityHighRadio->isChecked());  // hidden: eight variation passes
   EXPECT_TRUE(form->ReliefCheck->isChecked());
   EXPECT_TRUE(form->ObstaclesCheck->isChecked() && form->RingCheck->isChecked());
   EXPECT_FALSE(form->ScatterCheck->isChecked());
@@ -120,11 +123,11 @@ TEST_F(DorwickWindow, EditsAndBarsWriteTheSettingsAndStartTheTimers) {
   form->PreviewTimer->stop();
   form->ListTimer->stop();
   form->WidthEdit->setText("3x4,7");  // cleaned: 34.7
-  EXPECT_EQ(GetMapGen2().Width, 34);
+  EXPECT_EQ(Settings().Width, 34);
   EXPECT_TRUE(form->PreviewTimer->isActive());
   EXPECT_TRUE(form->ListTimer->isActive());
   form->SymmetryRadios[5]->click();
-  EXPECT_EQ(GetMapGen2().Symmetry, 6);
+  EXPECT_EQ(Settings().Symmetry, 6);
   EXPECT_TRUE(form->SymmetryRadios[5]->font().bold());
 
   // A refresh of the frame fires nothing; a moved bar writes the template.
@@ -144,13 +147,13 @@ TEST_F(DorwickWindow, TheTemplateListSelectsTheTemplateAndItsFrame) {
   EXPECT_EQ(row, form->TemplateListBox->width());
   form->TemplateListScroll->setValue(0);
   PressOnTemplateList(*form, row + 2);  // the second thumbnail: the lake
-  EXPECT_EQ(GetMapGen2().CurrentTemplate, 1);
+  EXPECT_EQ(Settings().CurrentTemplate, 1);
   EXPECT_TRUE(form->FramePlaceholders[kTemplateLake - 1]->isVisible());
   EXPECT_FALSE(form->FramePlaceholders[kTemplateIronCross - 1]->isVisible());
   // The empty template shows no frame: scroll to the end, press the last row.
   form->TemplateListScroll->setValue(1000);
   PressOnTemplateList(*form, form->TemplateListBox->height() - 2);
-  EXPECT_EQ(GetMapGen2().CurrentTemplate, 4);
+  EXPECT_EQ(Settings().CurrentTemplate, 4);
   for (QWidget* placeholder : form->FramePlaceholders) EXPECT_FALSE(placeholder->isVisible());
 }
 
@@ -281,6 +284,30 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
   EXPECT_EQ(form->ViewedMapFile->Width, 20);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+  // So does a file too short to hold a signature: the view stays as it was.
+  const QImage shown = form->MapViewBox->grab().toImage();
+  const size_t tiles = form->ViewedMapFile->Tiles.size();
+  const std::vector<uint8_t> saved = ReadBytes(dir.File("Random_01.wrx"));
+  for (size_t size = 0; size <= 4; ++size) {
+    messages.Messages.clear();
+    WriteBytes(dir.File("short.wrx"), std::vector<uint8_t>(saved.begin(), saved.begin() + size));
+    form->ViewFileEdit->setText("short.wrx");
+    form->LoadButton->click();
+    ASSERT_EQ(messages.Messages.size(), 1u) << size;
+    EXPECT_EQ(messages.Messages[0].rfind("Damaged map file: ", 0), 0u) << size;
+    EXPECT_EQ(form->ViewedMapFile->Tiles.size(), tiles) << size;
+    EXPECT_EQ(form->MapViewBox->grab().toImage(), shown) << size;
+  }
+  // A file cut at a block boundary is shown as far as it goes, and the
+  // window says that it ends before its end block.
+  messages.Messages.clear();
+  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(saved.begin(), saved.end() - 5));  // without the end block
+  form->ViewFileEdit->setText("cut.wrx");
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("cut.wrx ends at byte " + std::to_string(saved.size() - 5) + " before its end block"),
+            std::string::npos);
+  EXPECT_EQ(form->MapViewBox->grab().toImage(), shown);
 }
 
 TEST_F(DorwickWindow, AScaleChangeWithoutAMapChangesNothing) {

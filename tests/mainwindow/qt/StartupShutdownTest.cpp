@@ -193,8 +193,6 @@ TEST_F(Shutdown, ClosingFreesTheSharedObjectsAndDeletesTheTileCache) {
   EXPECT_EQ(Globals.Tilesets, nullptr);
   EXPECT_EQ(Globals.SpriteGenerator, nullptr);
   EXPECT_EQ(Globals.Generator, nullptr);
-  EXPECT_FALSE(KvoMapHooks().NewSharedSpriteGenerator);
-  EXPECT_FALSE(KvoMapHooks().PaletteLoaded);
 }
 
 TEST_F(Shutdown, TheCacheFileCreatedWhileRunningGoesToo) {

@@ -1,4 +1,4 @@
-#include "gen2/QMapGen2Pipeline.h"
+#include "gen2/QMapGen2MapGeneratorPipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +320,8 @@ bool PlaceObstacles(TMapGen2& gen, const TTileset& tileset, TStageReport& report
 
 constexpr const char* kNotWritten = ": the map was not written";
 
+TGenerateResult Failed(std::string why) { return {TGenerateOutcome::Failed, std::move(why)}; }
+
 // The tileset a run works with: the current one, else the first; held by
 // the run, so it outlives any change of the collection meanwhile.
 PTileset GenerationTileset(TTilesetCollection* tilesets) {
@@ -354,15 +356,15 @@ void PlaceObstacle2(TMapGen2& gen, const TTileset& tileset, TGridPoint cell, int
   }
 }
 
-std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
-                        IProgress* progress) {
+TGenerateResult GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
+                            IProgress* progress) {
   const PTileset heldTileset = GenerationTileset(tilesets);
   TTileset* tileset = heldTileset.get();
-  if (!tileset) return std::string("No current tileset") + kNotWritten;
-  if (!MapSizeAccepted(gen.Width, gen.Height)) return MapSizeRefusal(gen.Width, gen.Height) + kNotWritten;
+  if (!tileset) return Failed(std::string("No current tileset") + kNotWritten);
+  if (!MapSizeAccepted(gen.Width, gen.Height)) return Failed(MapSizeRefusal(gen.Width, gen.Height) + kNotWritten);
   if (gen.CurrentTemplate < 0 || gen.CurrentTemplate >= static_cast<int32_t>(gen.Templates.size()) ||
       !gen.Templates[static_cast<size_t>(gen.CurrentTemplate)])
-    return std::string("No template is selected") + kNotWritten;
+    return Failed(std::string("No template is selected") + kNotWritten);
   const int w = gen.Width, h = gen.Height;
   TStageReport report(gen, progress);
 
@@ -378,12 +380,14 @@ std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGene
   spriteGenerator->Palette = tileset->Palette;
   BuildShadeTable(*tileset, TBlackShade::DarkEntry);
 
-  if (!AssignTileTypes(gen, report)) return "";
-  if (!SynthesiseTiles(gen, *tileset, *spriteGenerator, report)) return "";
+  const TGenerateResult stopped{TGenerateOutcome::Stopped, ""};
+  if (!AssignTileTypes(gen, report)) return stopped;
+  if (!SynthesiseTiles(gen, *tileset, *spriteGenerator, report)) return stopped;
   AddVariationPasses(gen, *tileset);
-  if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return "";
+  if (gen.ObstaclesOn && !PlaceObstacles(gen, *tileset, report)) return stopped;
 
-  if (gen.OutputFormat == 1) return SaveWRX2(gen, tileset);
-  if (gen.OutputFormat == 0) return SaveWRL2(gen, tileset);
-  return "";
+  if (gen.OutputFormat != 0 && gen.OutputFormat != 1) return {TGenerateOutcome::NoOutputFormat, ""};
+  std::string failed = gen.OutputFormat == 1 ? SaveWRX2(gen, tileset) : SaveWRL2(gen, tileset);
+  if (!failed.empty()) return Failed(std::move(failed));
+  return {};
 }

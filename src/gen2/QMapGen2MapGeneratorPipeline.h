@@ -9,20 +9,29 @@
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
+// How a run ended: the map was written, the run was stopped (by gen.Stop or
+// the progress; nothing written), the output format names no writer (the
+// run went to its end and wrote nothing), or nothing was written for the
+// reason in Message (no tileset, a size outside the accepted range, no
+// template, a failed write).
+enum class TGenerateOutcome : uint8_t { Written, Stopped, NoOutputFormat, Failed };
+struct TGenerateResult {
+  TGenerateOutcome Outcome = TGenerateOutcome::Written;
+  std::string Message;  // Failed: why nothing was written
+};
+
 // Turns gen's current template into a map and writes it to gen.FileName
 // with the writer of gen.OutputFormat, using the current tileset of
 // tilesets. spriteGenerator is the program's shared generator, created here
 // when null and kept. progress (may be null) receives "Stage (n/4) p %"
 // and is asked to process pending messages; with a progress, a set gen.Stop
 // (or progress->StopRequested()) ends the run at the next report without
-// writing anything. Returns "" when the map was written or the run stopped,
-// else why nothing was written (no tileset, a size outside the accepted
-// range, a failed write). The run keeps to the settings, the template and
-// the tileset it began with: settings changed while the progress processes
+// writing anything. The run keeps to the settings, the template and the
+// tileset it began with: settings changed while the progress processes
 // messages are put back at once, and a change of the current tileset is not
 // seen.
-std::string GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSpriteGenerator& spriteGenerator,
-                        IProgress* progress);
+[[nodiscard]] TGenerateResult GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets,
+                                          PSpriteGenerator& spriteGenerator, IProgress* progress);
 
 // The variation passes (4, 6 or 8 for gen.Quality 0, 1, 2): each pass adds
 // every tile type's cell count to its Uses, then every type with Uses over
