@@ -1,0 +1,177 @@
+// Photo maps: pictures of both sizes cut into maps, and the pictures refused
+// before a pixel is read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mainwindow/PhotoMap.h"
+#include "mapmodel/QTNKvoMapExports.h"
+#include "platform/FileUtils.h"
+#include "support/TestSupport.h"
+#include "tilesets/QTNSpriteGenerator.h"
+
+namespace {
+
+// The picture's colour table: 16 colours that the map palette lacks.
+TPalette PictureColours() {
+  TPalette p{};
+  for (int i = 0; i < 16; ++i) p[i] = MakeRGBQuad(uint8_t(17 * i), uint8_t(200 - 9 * i), uint8_t(40 + 11 * i));
+  return p;
+}
+
+// The picture index at (x, y): varies inside each square and between them.
+uint8_t PictureIndex(int x, int y) { return static_cast<uint8_t>(((x * 7 + y * 3) / 5 + (x / 64) * 3 + y / 32) % 16); }
+
+// A side x side 8-bit BMP with the pattern (top-down when asked).
+void WritePicture(const std::string& path, int side, bool topDown = false) {
+  TByteWriter out;
+  WriteBmp8Image(out, side, side, PictureColours(), [&](int y, uint8_t* row) {
+    for (int x = 0; x < side; ++x) row[x] = PictureIndex(x, y);
+  });
+  std::vector<uint8_t> bytes = out.Bytes();
+  if (topDown) {  // the same picture stored top row first
+    const int32_t negative = -side;
+    std::memcpy(&bytes[22], &negative, 4);
+    std::vector<uint8_t> flipped(bytes.begin(), bytes.begin() + 1078);
+    for (int k = side - 1; k >= 0; --k)
+      flipped.insert(flipped.end(), bytes.begin() + 1078 + static_cast<size_t>(k) * side,
+                     bytes.begin() + 1078 + static_cast<size_t>(k + 1) * side);
+    bytes.swap(flipped);
+  }
+  WriteBytes(path, bytes);
+}
+
+// Headers only, claiming a picture of w x h at bits per pixel.
+void WriteHeaders(const std::string& path, int32_t w, int32_t h, uint16_t bits = 8) {
+  std::vector<uint8_t> b(54, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  b[10] = 54;
+  b[14] = 40;
+  std::memcpy(&b[18], &w, 4);
+  std::memcpy(&b[22], &h, 4);
+  b[26] = 1;
+  std::memcpy(&b[28], &bits, 2);
+  WriteBytes(path, b);
+}
+
+class TRowProgress : public IProgress {
+ public:
+  void SetCaption(const std::string& text) override {
+    if (text.starts_with("Make map ")) Rows.push_back(text);
+  }
+  std::vector<std::string> Rows;
+};
+
+TEST(PhotoMap, BothSizesGiveOneSpritePerCellShowingItsSquare) {
+  for (const auto& [side, topDown] : {std::pair{7168, false}, std::pair{3584, true}}) {
+    TTempDir dir;
+    WritePicture(dir.File("photo.bmp"), side, topDown);
+    TKvoMap shown = MakeTestMap(3);
+    for (int i = 0; i < 256; ++i) shown.Palette[i] = MakeRGBQuad(1, 2, 3);
+    TRowProgress progress;
+    TRecordedMessages messages;
+    std::vector<std::string> log;
+    TPhotoMapRun run = MakePhotoMap(dir.File("photo.bmp"), shown.Palette, dir.Path(), &progress, &messages,
+                                    [&](const std::string& line) { log.push_back(line); });
+    ASSERT_TRUE(run.Map) << side;
+    EXPECT_TRUE(messages.Messages.empty());
+    const TKvoMap& gm = *run.Map;
+    EXPECT_EQ(gm.Loaded, 1);
+    EXPECT_EQ(gm.FileName, "photo");
+    EXPECT_EQ(gm.SpriteCount, 12544);
+    EXPECT_EQ(gm.Width, 112);
+    EXPECT_EQ(gm.ViewHeight, 112);
+    const int cut = side / 112, scale = 64 / cut;
+    for (int n = 0; n < 12544; ++n) {
+      const int row = n / 112, column = n % 112;
+      ASSERT_EQ(gm.Cells[n], n);
+      const TSpriteTile& t = gm.Sprites[n];
+      ASSERT_EQ(t.Pass, 0);
+      for (int j = 0; j < 64; j += 3)
+        for (int i = 0; i < 64; i += 5)
+          ASSERT_EQ(gm.Palette[t.Pixels[j][i]],
+                    PictureColours()[PictureIndex(column * cut + i / scale, row * cut + j / scale)])
+              << side << " sprite " << n << " at " << i << "," << j;
+      ASSERT_EQ(gm.Minimap[n], t.Pixels[32][32]);
+    }
+    EXPECT_EQ(run.FileSize, 51431179);
+    EXPECT_EQ(run.SaveFailure, "");
+    EXPECT_EQ(FileSize(dir.File("photo.wrl")), 51431179);
+    ASSERT_EQ(progress.Rows.size(), 112u);
+    EXPECT_EQ(progress.Rows.front(), "Make map 0 %");
+    EXPECT_EQ(progress.Rows[1], "Make map 0 %");
+    EXPECT_EQ(progress.Rows[56], "Make map 50 %");
+    EXPECT_EQ(progress.Rows.back(), "Make map 100 %");
+    EXPECT_EQ(log, (std::vector<std::string>{"Loading file photo.bmp ...", "Load complete. Compiling map...",
+                                             "Map complete. Saved to file photo.wrl. File size: 51431179 bytes"}));
+  }
+}
+
+TEST(PhotoMap, PicturesOfOtherKindsOrSizesAreRefusedFromTheirHeaders) {
+  TTempDir dir;
+  WriteHeaders(dir.File("wide.bmp"), 7166, 7168);
+  WriteHeaders(dir.File("tall.bmp"), 3584, 3585);
+  WriteHeaders(dir.File("deep.bmp"), 3584, 3584, 24);
+  WriteHeaders(dir.File("huge.bmp"), 60000, 60000);
+  WriteHeaders(dir.File("topdown.bmp"), 3584, -3584);
+  WriteBytes(dir.File("text.bmp"), {'h', 'i'});
+  const struct {
+    const char* File;
+    std::string Message;
+  } cases[] = {
+      {"wide.bmp", kPhotoSizeMessage},      {"tall.bmp", kPhotoSizeMessage},  {"deep.bmp", kNot256ColorBmp},
+      {"huge.bmp", kPhotoSizeMessage},      {"text.bmp", kNot256ColorBmp},
+      {"gone.bmp", "Cannot read the file " + dir.File("gone.bmp")},
+  };
+  for (const auto& c : cases) {
+    int32_t side = -1;
+    EXPECT_EQ(CheckPhotoPicture(dir.File(c.File), side), c.Message) << c.File;
+    EXPECT_EQ(side, 0);
+    TRecordedMessages messages;
+    std::vector<std::string> log;
+    TPhotoMapRun run = MakePhotoMap(dir.File(c.File), TPalette{}, dir.Path(), nullptr, &messages,
+                                    [&](const std::string& line) { log.push_back(line); });
+    EXPECT_FALSE(run.Map) << c.File;
+    EXPECT_EQ(messages.Messages, std::vector<std::string>{c.Message}) << c.File;
+    EXPECT_EQ(log.size(), 1u);
+  }
+  int32_t side = 0;
+  EXPECT_EQ(CheckPhotoPicture(dir.File("topdown.bmp"), side), "");
+  EXPECT_EQ(side, 3584);
+  // Headers of the right size over a file too short for its pixels: the
+  // loader refuses it.
+  TRecordedMessages messages;
+  EXPECT_FALSE(MakePhotoMap(dir.File("topdown.bmp"), TPalette{}, dir.Path(), nullptr, &messages,
+                            [](const std::string&) {}).Map);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("Damaged BMP file"), std::string::npos);
+  // A file much larger than its picture is refused before it is read.
+  std::vector<uint8_t> padded = ReadBytes(dir.File("topdown.bmp"));
+  padded.resize(3584 * 3584 + 2 * 65536);
+  WriteBytes(dir.File("padded.bmp"), padded);
+  EXPECT_NE(CheckPhotoPicture(dir.File("padded.bmp"), side), "");
+}
+
+TEST(PhotoMap, ColoursThatDoNotFitAreRefusedWithTheFittingsMessage) {
+  TTempDir dir;
+  TByteWriter out;
+  TPalette many{};
+  for (int i = 0; i < 256; ++i) many[i] = MakeRGBQuad(uint8_t(i), uint8_t(255 - i), uint8_t(i * 37));
+  WriteBmp8Image(out, 3584, 3584, many, [](int y, uint8_t* row) {
+    for (int x = 0; x < 3584; ++x) row[x] = static_cast<uint8_t>(x + y);
+  });
+  WriteBytes(dir.File("colours.bmp"), out.Bytes());
+  TKvoMap shown = MakeTestMap(1);
+  TRecordedMessages messages;
+  std::vector<std::string> log;
+  EXPECT_FALSE(MakePhotoMap(dir.File("colours.bmp"), shown.Palette, dir.Path(), nullptr, &messages,
+                            [&](const std::string& line) { log.push_back(line); }).Map);
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{kPaletteFull});
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_FALSE(FileExists(dir.File("colours.wrl")));
+}
+
+}  // namespace
