@@ -101,7 +101,6 @@ void ReplaceCurMap(TMainForm& f, PKvoMap map) {
   Globals.CurMap = std::move(map);
   Globals.MapViewBitmap.reset();
   f.PassOverlay.reset();
-  if (KvoMapHooks().DropSpriteSheetCache) KvoMapHooks().DropSpriteSheetCache();
 }
 
 // ---------------------------------------------------------------- formats
@@ -127,7 +126,7 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
   if (!failed.empty()) return Show(f, failed);
   // The previews show the compiled map itself.
   if (Ticked(f.CreatePreviewCheck)) {
-    PKvoMap preview = NewKvoMap(false);
+    PKvoMap preview = NewKvoMap();
     if (std::string e = ExportToKvoMap(gen, *preview); !e.empty())
       Show(f, e);
     else
@@ -139,7 +138,7 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
 }
 
 void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
-  PKvoMap map = NewKvoMap(false);
+  PKvoMap map = NewKvoMap();
   if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
   const uint8_t water = Ticked(f.JtOwnWaterCheck) ? static_cast<uint8_t>(std::max(0, f.JtWaterCombo->currentIndex()))
                                                   : kJtAutomaticWater;
@@ -154,7 +153,7 @@ void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IP
 }
 
 void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
-  PKvoMap map = NewKvoMap(false);
+  PKvoMap map = NewKvoMap();
   if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
   // A stop given to an earlier merge must not cut this one short.
   Globals.OptimizeAbort = false;

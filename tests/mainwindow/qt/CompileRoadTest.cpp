@@ -207,7 +207,7 @@ class CompileRoad : public TCompileTest {};
 TEST_F(CompileRoad, NamesFollowEachCompileAndTheWrittenMapKeepsItsName) {
   TMainForm& f = Start();
   SetTicked(f.CreatePreviewCheck, false);
-  const PKvoMap shared = NewKvoMap(false);
+  const PKvoMap shared = NewKvoMap();
   Globals.CurWRX->GameMap = shared;
   Globals.CurMap = shared;
   f.MapNameEdit->setText("island");
