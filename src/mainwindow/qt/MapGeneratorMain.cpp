@@ -225,9 +225,10 @@ void InitializeMapGeneratorMain() {
   Globals.LastParamPosition.clear();
   Globals.CompareFile1.clear();
   Globals.CompareFile2.clear();
-  Globals.FpsTicks = Globals.FpsFrames = 0;
+  Globals.Fps = TFpsTest{};
   Globals.OptimizeAbort = false;
-  Globals.Preview3D = TPreview3DSettings{};
+  Release3D(Globals.Preview3D);
+  Globals.Preview3D = T3DPreview{};
 }
 
 // ------------------------------------------------------------ TMainForm
@@ -308,6 +309,7 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   target = form;
   Globals.MainForm = form;
   form->Today = env.Today.isValid() ? env.Today : QDate::currentDate();
+  form->DeviceFactory = Default3DDeviceFactory(*form);
   form->Messages = (form->heldSink_ = std::make_unique<THeldMessages>(form->heldMessages_)).get();
   TQuietStubs quiet(*form);
 
@@ -476,8 +478,9 @@ void FormDestroy(TMainForm& form) {
   form.PassOverlay.reset();
   Globals.MapViewBitmap.reset();
   Globals.Generator.reset();
-  if (Globals.Preview3DState) Release3D(*Globals.Preview3DState);
-  Globals.Preview3DState.reset();
+  // The device and its view go while the preview box still exists.
+  Globals.Preview3D.D3DActive = 0;
+  Release3D(Globals.Preview3D);
   Globals.CurWRX.reset();
   Globals.CurMap.reset();
   form.FolderListing.reset();

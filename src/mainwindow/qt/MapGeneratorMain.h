@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QObject>
 #include <QWidget>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -779,6 +780,19 @@ class TMainForm {
   // page-show, paint, mouse, scroll, key and timer events).
   int QuietStubs = 0;
 
+  // Makes the 3D preview's device on the preview box (none: "Unable to init
+  // D3D mode"): the OpenGL device, unless a test gives another.
+  std::function<std::unique_ptr<I3DDevice>(QWidget* box)> DeviceFactory;
+  // What the preview box shows in 2D: a copy of the generator's sketch
+  // picture, with the brush marks of continuous painting drawn on it.
+  TBitmap8 PreviewPicture;
+  // The maket's pipeline levels 1 to 5 and its result sprite, as the last
+  // maket click made them (empty before the first).
+  std::array<TBitmapRGB, 5> MaketLevelPictures;
+  TBitmap8 MaketResultPicture;
+  // The 3D switch is running: its message boxes let events in meanwhile.
+  bool Switching3D = false;
+
   // The ten timers, in creation order.
   std::vector<QTimer*> Timers() const;
   // Starts a timer unless it is running already (requests merge).
@@ -795,12 +809,6 @@ class TMainForm {
 // ---------------------------------------------------------------------------
 // The unit's globals
 // ---------------------------------------------------------------------------
-
-// The 3D preview's settings that the window's radios set.
-struct TPreview3DSettings {
-  uint8_t D3DTextureTiles = 1;        // sprites per texture side: 1, 2 or 4
-  uint8_t D3DVertexOptimization = 0;  // 0 none, 1 light, 2 normal
-};
 
 struct TMapGeneratorMainGlobals {
   TMainForm* MainForm = nullptr;
@@ -823,13 +831,14 @@ struct TMapGeneratorMainGlobals {
   // as 1 (LastParamPositionOf).
   std::map<const QObject*, int32_t> LastParamPosition;
   std::string CompareFile1, CompareFile2;
-  int32_t FpsTicks = 0, FpsFrames = 0;
+  // The frame-rate test ("Test 3D") with its counters FpsTicks and FpsFrames.
+  TFpsTest Fps;
   // The stop request of a sprite merge; cleared by every command that starts one.
   std::atomic<bool> OptimizeAbort{false};
-  TPreview3DSettings Preview3D;
-  // The 3D preview's state once the 3D switch has made it; none: the
-  // preview is off.
-  std::unique_ptr<T3DPreview> Preview3DState;
+  // The 3D preview: its settings (the 3D radios set D3DTextureTiles,
+  // D3DVertexOptimization and D3DFillMode), the camera, and the device,
+  // mesh and textures while D3DActive.
+  T3DPreview Preview3D;
 };
 extern TMapGeneratorMainGlobals Globals;
 // The position ParamScroll saw last on bar (1 before the first).

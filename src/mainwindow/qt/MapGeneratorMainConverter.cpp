@@ -3,6 +3,7 @@
 // Not built yet: each body says so (NotBuiltYet), handlers of page-show,
 // paint, mouse, scroll, key and timer events stay silent.
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/qt/PaintBox.h"
 
 void CmdShowTextWRX(TMainForm& form) { NotBuiltYet(form, "ShowTextWRX"); }
 bool CmdExtractKVOmap(TMainForm& form) {
@@ -29,3 +30,5 @@ void WrxAttachListClick(TMainForm& form) { NotBuiltYet(form, "WrxAttachList"); }
 void AttachCommentChar(TMainForm&, QObject*) {}
 // Item 0 of FilePopup (the only one with a handler) deletes the selected file.
 void FileMenuItem(TMainForm& form, QObject*) { DoCommand(form, "DelCurMap"); }
+
+void PaintConvPreviewBox(TMainForm& f, QPainter& painter) { FillPaintBox(f.ConvPreviewBox, painter); }

@@ -502,4 +502,6 @@ void WireGreetingsAndGeneratorPages(TMainForm& f) {
   OnMouseMove(f, f.GenPreviewBox, PreviewMouseMove);
   OnMouseUp(f, f.GenPreviewBox, PreviewMouseUp);
   OnPaint(f, f.GenPreviewBox, PaintBoxes);
+  // The camera drag takes its start from the moves before the press.
+  f.GenPreviewBox->setMouseTracking(true);
 }

@@ -575,6 +575,9 @@ void WireOtherPages(TMainForm& f) {
   OnPaint(f, f.SpriteEditBox, PaintBoxes);
   OnMouseDown(f, f.MaketBox, PreviewMouseDown);
   OnPaint(f, f.MaketBox, PaintBoxes);
+  for (TPaintBox* box : {f.MaketLayer1Box, f.MaketLayer2Box, f.MaketLayer3Box, f.MaketLayer4Box, f.MaketLayer5Box,
+                         f.MaketResultBox})
+    OnPaint(f, box, PaintBoxes);
   OnMouseUp(f, f.ObstacleEditBox, BoxClick);
   OnMouseDown(f, f.ObstacleEditBox, BoxDblClick);
   OnMouseMove(f, f.ObstacleEditBox, BoxMouse);
@@ -582,5 +585,8 @@ void WireOtherPages(TMainForm& f) {
   OnPaint(f, f.ObstacleEditBox, PaintBoxes);
   OnMouseDown(f, f.PictureBox, BoxMouse);
   OnMouseMove(f, f.PictureBox, PreviewMouseDown);
+  // Their handlers follow the mouse with no button held too.
+  for (TPaintBox* box : {f.PictureBox, f.TilesetSpritesBox})
+    if (box) box->setMouseTracking(true);
   OnPaint(f, f.PictureBox, PaintBoxes);
 }

@@ -3,6 +3,7 @@
 // Not built yet: each body says so (NotBuiltYet), handlers of page-show,
 // paint, mouse, scroll, key and timer events stay silent.
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/qt/PaintBox.h"
 
 void CmdCrPreview(TMainForm& form) { NotBuiltYet(form, "CrPreview"); }
 void CmdGenPassGrid(TMainForm& form) { NotBuiltYet(form, "GenPassGrid"); }
@@ -12,3 +13,5 @@ void CmdMaxScaleToView(TMainForm& form) { NotBuiltYet(form, "MaxScaleToView"); }
 void PageShow(TMainForm&, QObject*) {}
 void ScaleScroll(TMainForm&, QObject*) {}
 void ViewerBoxMouse(TMainForm&, const TMouseArgs&) {}
+
+void PaintViewerBox(TMainForm& f, QPainter& painter) { FillPaintBox(f.ViewerBox, painter); }

@@ -1,7 +1,8 @@
 #pragma once
 // kelvane's window built for a test: a temporary program folder, recorded
 // messages, a fixed date, dialogs that answer from a queue. Destroyed by
-// Close() or at the end of the test.
+// Close() or at the end of the test. The test executable provides the
+// application (support/QtTestApplication.h for the offscreen window tests).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
-#include "support/QtTestApplication.h"
 #include "support/TestSupport.h"
 
 // Answers every dialog with the next queued path ("" when the queue is empty).

@@ -637,9 +637,10 @@ TEST_F(PagesLayout, PaintBoxesPassOnTheEventsTheirTablesGive) {
       {"SpriteEditBox", kPaint | kDown | kMove},
       {"MixPreviewBox", 0},
       {"MaketBox", kPaint | kDown},
-      {"MaketLayer1Box", 0},
-      {"MaketLayer5Box", 0},
-      {"MaketResultBox", 0},
+      // They show what the last maket click drew.
+      {"MaketLayer1Box", kPaint},
+      {"MaketLayer5Box", kPaint},
+      {"MaketResultBox", kPaint},
       // Its click is the left button released over it.
       {"ObstacleEditBox", kPaint | kDown | kMove | kUp | kDouble},
       {"PictureBox", kPaint | kDown | kMove},
