@@ -49,9 +49,19 @@ constexpr int kMinPreviewBox = 10;
 
 uint8_t ZoomScale(const TMainForm& f) { return static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)); }
 
+// The label before the zoom bar takes the room its caption needs from the
+// bar's left end ("Detalization" is longer than "Zoom").
 void SetZoomCaption(TMainForm& f, const char* caption) {
-  f.PreviewZoomLabel->setText(QString::fromLatin1(caption));
-  FitControlCaption(f.PreviewZoomLabel);
+  QLabel* label = f.PreviewZoomLabel;
+  QScrollBar* bar = f.PreviewZoomBar;
+  const int barRight = bar->x() + bar->width();
+  const int most = barRight - label->x() - 40;  // the bar keeps 40 pixels
+  label->setText(QString::fromLatin1(caption));
+  label->resize(most, label->height());
+  FitControlCaption(label);
+  const int width = std::min(label->fontMetrics().horizontalAdvance(label->text()) + 2, most);
+  label->resize(width, label->height());
+  bar->setGeometry(label->x() + width, bar->y(), barRight - label->x() - width, bar->height());
 }
 
 // ---------------------------------------------------------------- ticks
