@@ -161,7 +161,9 @@ TEST_P(CompileOutputs, EachFormatWritesItsFilesAndLeavesItsState) {
       if (expected.count(preview)) {
         const std::string again = Dir.File("again.png");
         ASSERT_EQ(SaveMapPNG(*built, again, FlagOfIndex(static_cast<uint8_t>(c.SizeItem))), "");
-        if (c.Preview == TPreview::Png) EXPECT_EQ(MaxChannelDifference(Picture(again), Picture(Dir.File(preview))), 0);
+        if (c.Preview == TPreview::Png) {
+          EXPECT_EQ(MaxChannelDifference(Picture(again), Picture(Dir.File(preview))), 0);
+        }
       }
       // The attachment list stays for the next compile.
       ASSERT_EQ(Globals.CurWRX->Attachments.size(), 1u);
@@ -372,7 +374,9 @@ TEST_P(CompileFailures, AFailedWriteIsShownAndChangesNothing) {
   std::filesystem::permissions(Dir.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   ASSERT_EQ(RealMessages(Messages).size(), 1u);
   EXPECT_EQ(Files(), before);
-  if (before.count("random_00.wrl")) EXPECT_EQ(ReadBytes(Dir.File("random_00.wrl")), kOldMap);
+  if (before.count("random_00.wrl")) {
+    EXPECT_EQ(ReadBytes(Dir.File("random_00.wrl")), kOldMap);
+  }
   EXPECT_EQ(Globals.CurMap, map);
   EXPECT_EQ(Globals.CurMap->Loaded, map->Loaded);
   EXPECT_EQ(Globals.CurWRX.get(), wrx);
