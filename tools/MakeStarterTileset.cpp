@@ -3,6 +3,7 @@
 // The pictures are for looking at the tileset.
 #include <cstdio>
 
+#include "platform/Bmp8.h"
 #include "starter/StarterTileset.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,8 @@ int main(int argc, char** argv) {
   coll.Items.push_back(ts);
   ts->FileName = argv[1];
   std::string err = SaveTilesets(coll);
-  if (err.empty() && argc > 2) err = WriteBitmap8Bmp(argv[2], StarterContactSheet(*ts));
-  if (err.empty() && argc > 3) err = WriteBitmap8Bmp(argv[3], StarterTerrainPreview(*ts, 10, 8, kStarterSeed));
+  if (err.empty() && argc > 2) err = SaveBmp8(argv[2], StarterContactSheet(*ts));
+  if (err.empty() && argc > 3) err = SaveBmp8(argv[3], StarterTerrainPreview(*ts, 10, 8, kStarterSeed));
   if (!err.empty()) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 1;

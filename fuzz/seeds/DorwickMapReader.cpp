@@ -2,37 +2,21 @@
 // named on the command line: the hostile files of dorwick's reader (many
 // tiles named by a few bytes, tables of empty entries, many blocks, large
 // grids), so that fuzzing starts from inputs of their size.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
+#include "seeds/SeedMain.h"
 #include "support/DorwickHostileFiles.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path dir(argv[1]);
-  std::filesystem::create_directories(dir);
   using namespace hostile;
-  const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
-      {"pass_block_for_tile_65535.wrx", PassBlockForTile65535()},
-      {"empty_picture_entries.wrx", EmptyPictureEntries()},
-      {"pass_types_65536.wrx", PassTypes65536()},
-      {"appending_pass_blocks.wrx", AppendingPassBlocks()},
-      {"one_pixel_pictures.wrx", OnePixelPictures(65536)},
-      {"cells_512_naming_tile_65535.wrx", Cells512NamingTile65535()},
-      {"cell_blocks_512.wrx", CellBlocks512(4)},
-      {"wrl_512_without_tiles.wrl", Wrl512WithoutTiles()},
-      {"huge_minimap_picture_claim.wrx", HugeMinimapPictureClaim()},
-  };
-  for (const auto& [name, bytes] : seeds) {
-    FILE* f = std::fopen((dir / name).c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "cannot write %s\n", (dir / name).c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return WriteSeedFiles(argc, argv,
+                        {
+                            {"pass_block_for_tile_65535.wrx", PassBlockForTile65535()},
+                            {"empty_picture_entries.wrx", EmptyPictureEntries()},
+                            {"pass_types_65536.wrx", PassTypes65536()},
+                            {"appending_pass_blocks.wrx", AppendingPassBlocks()},
+                            {"one_pixel_pictures.wrx", OnePixelPictures(65536)},
+                            {"cells_512_naming_tile_65535.wrx", Cells512NamingTile65535()},
+                            {"cell_blocks_512.wrx", CellBlocks512(4)},
+                            {"wrl_512_without_tiles.wrl", Wrl512WithoutTiles()},
+                            {"huge_minimap_picture_claim.wrx", HugeMinimapPictureClaim()},
+                        });
 }

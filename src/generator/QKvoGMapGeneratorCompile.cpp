@@ -63,13 +63,11 @@ bool ListTexture(const std::vector<TSRCBitmap>& list, int32_t w, int32_t h, TSpr
   sg.PictureWidth = w;
   sg.PictureHeight = h;
   MakeTwoColorTexture(sg);
-  return !sg.Picture.empty();
+  return !sg.Picture.Empty();
 }
 
 uint8_t PictureAt(const TSpriteGenerator& sg, int32_t x, int32_t y) {
-  if (x < 0 || static_cast<size_t>(x) >= sg.Picture.size()) return 0;
-  const auto& column = sg.Picture[x];
-  return y >= 0 && static_cast<size_t>(y) < column.size() ? column[y] : 0;
+  return sg.Picture.Inside(x, y) ? sg.Picture[static_cast<size_t>(x)][static_cast<size_t>(y)] : 0;
 }
 
 // The messages of one run: each kept once, in order.

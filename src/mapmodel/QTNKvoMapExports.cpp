@@ -8,45 +8,6 @@
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
 
-// ---- 8-bit BMP layout ----
-
-void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& palette) {
-  const uint32_t imageSize = static_cast<uint32_t>(Bmp8ImageSize(width, height));
-  out.WriteU8('B');
-  out.WriteU8('M');
-  out.WriteU32(kBmp8HeaderBytes + imageSize);
-  out.WriteU16(0);
-  out.WriteU16(0);
-  out.WriteU32(kBmp8HeaderBytes);
-  out.WriteU32(40);
-  out.WriteI32(width);
-  out.WriteI32(height);
-  out.WriteU16(1);
-  out.WriteU16(8);
-  out.WriteU32(0);
-  out.WriteU32(imageSize);
-  out.WriteI32(0);
-  out.WriteI32(0);
-  out.WriteU32(256);
-  out.WriteU32(256);
-  for (const TRGBQuad& q : palette) {
-    out.WriteU8(q.Blue);
-    out.WriteU8(q.Green);
-    out.WriteU8(q.Red);
-    out.WriteU8(q.Reserved);
-  }
-}
-
-void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
-                    const TBmpRowFill& fill) {
-  WriteBmp8Header(out, width, height, palette);
-  const size_t rowBytes = Bmp8RowBytes(width);
-  std::vector<uint8_t>& bytes = out.Bytes();
-  size_t at = bytes.size();
-  bytes.resize(at + rowBytes * height, 0);
-  for (int y = height - 1; y >= 0; --y, at += rowBytes) fill(y, &bytes[at]);
-}
-
 namespace {
 
 // A fill that copies rows of width bytes from rowAt(y).
@@ -56,13 +17,6 @@ TBmpRowFill CopyRows(int width, TRowAt rowAt) {
 }
 
 }  // namespace
-
-void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap) {
-  WriteBmp8Image(out, bitmap.Width, bitmap.Height, bitmap.Palette,
-                 CopyRows(bitmap.Width, [&](int y) {
-                   return &bitmap.Pixels[static_cast<size_t>(y) * bitmap.Width];
-                 }));
-}
 
 // ---- pictures ----
 
@@ -172,12 +126,7 @@ std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, u
 }
 
 std::string SaveBitmapFile(const TKvoMap&, const TBitmap8& bitmap, const std::string& fileName) {
-  if (bitmap.Width <= 0 || bitmap.Height <= 0 ||
-      bitmap.Pixels.size() != static_cast<size_t>(bitmap.Width) * bitmap.Height)
-    return "Cannot write " + fileName + ": the picture is empty";
-  TByteWriter out;
-  WriteBmp8(out, bitmap);
-  return WriteFileAtomic(fileName, out.Bytes());
+  return SaveBmp8(fileName, bitmap);
 }
 
 std::string SaveBitmapPNG(const TKvoMap&, const TBitmap8& bitmap, const std::string& fileName) {

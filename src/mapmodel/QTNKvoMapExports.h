@@ -16,33 +16,11 @@
 
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/Bitmap.h"
+#include "platform/Bmp8.h"
 #include "platform/Streams.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
-// ---- 8-bit BMP layout ----
-// "BM", u32 file size, two u16 0, u32 pixel offset 1078; a 40-byte
-// information header (width, positive height, 1 plane, 8 bits, no
-// compression, image size, resolution 0 and 0, 256 colours used and
-// important); 256 palette entries as stored (blue, green, red, 0); then the
-// pixel rows bottom row first, each padded with zeros to a multiple of 4.
-
-inline constexpr uint32_t kBmp8HeaderBytes = 1078;
-// Bytes of one padded pixel row.
-inline constexpr size_t Bmp8RowBytes(size_t width) { return (width + 3) & ~size_t(3); }
-inline constexpr size_t Bmp8ImageSize(size_t width, size_t height) {
-  return Bmp8RowBytes(width) * height;
-}
-// Appends the 1078 bytes of headers and palette for a width x height picture.
-void WriteBmp8Header(TByteWriter& out, int width, int height, const TPalette& palette);
-// Fills row y (0 = top) of a picture: width palette indexes (the padding
-// after them is already zero).
-using TBmpRowFill = std::function<void(int y, uint8_t* row)>;
-// Appends a whole BMP: headers and palette, then the rows bottom row first,
-// each filled in place by fill.
-void WriteBmp8Image(TByteWriter& out, int width, int height, const TPalette& palette,
-                    const TBmpRowFill& fill);
-// The whole BMP of bitmap (its own palette), appended to out.
-void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap);
+// The BMP pictures are written in the 8-bit layout of platform/Bmp8.h.
 
 // ---- pictures ----
 

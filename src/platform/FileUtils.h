@@ -30,8 +30,8 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 // Reads the whole file; refuses files larger than maxBytes. Returns "" on
 // success, else a message naming the file.
-std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
-                          uint64_t maxBytes = uint64_t(1) << 31);
+[[nodiscard]] std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                                        uint64_t maxBytes = uint64_t(1) << 31);
 
 bool ForceDirectories(const std::string& dir);
 bool DeleteFileIfExists(const std::string& path);
@@ -39,8 +39,8 @@ bool DeleteFileIfExists(const std::string& path);
 // Writes bytes to path atomically: into a temporary file beside it, flushed,
 // then renamed over the target. On failure the previous file is untouched and
 // the temporary file is removed. Returns "" on success, else a message.
-std::string WriteFileAtomic(const std::string& path, const void* data, size_t size);
-inline std::string WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& b) {
+[[nodiscard]] std::string WriteFileAtomic(const std::string& path, const void* data, size_t size);
+[[nodiscard]] inline std::string WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& b) {
   return WriteFileAtomic(path, b.data(), b.size());
 }
 
@@ -59,7 +59,7 @@ class TSafeFileWriter {
   bool Write(const void* data, size_t size);
   FILE* Handle() { return file_; }  // for encoders that write to a FILE*
   // Flushes, closes and renames; returns "" or the first error met.
-  std::string Commit();
+  [[nodiscard]] std::string Commit();
 
  private:
   void Discard();

@@ -26,21 +26,21 @@ constexpr int kMaxPngSide = 1000000;
 constexpr int kMaxJpegSide = 65500;
 
 // 8-bit paletted PNG (all 256 palette entries written; Reserved is ignored).
-std::string SavePNG8(const std::string& path, const TBitmap8& bitmap);
-std::string SavePNG8Rows(const std::string& path, int width, int height,
-                         const TPalette& palette, const TRowSource8& rows);
+[[nodiscard]] std::string SavePNG8(const std::string& path, const TBitmap8& bitmap);
+[[nodiscard]] std::string SavePNG8Rows(const std::string& path, int width, int height,
+                                       const TPalette& palette, const TRowSource8& rows);
 
 // 24-bit RGB PNG.
-std::string SavePNGRGB(const std::string& path, const TBitmapRGB& bitmap);
-std::string SavePNGRGBRows(const std::string& path, int width, int height,
-                           const TRowSourceRGB& rows);
+[[nodiscard]] std::string SavePNGRGB(const std::string& path, const TBitmapRGB& bitmap);
+[[nodiscard]] std::string SavePNGRGBRows(const std::string& path, int width, int height,
+                                         const TRowSourceRGB& rows);
 
 // Baseline JPEG in full colour; quality 0..100 (values above 100 count as
 // 100, 0 as the encoder's lowest quality). 8-bit pictures are expanded
 // through their palette row by row.
-std::string SaveJPEG8(const std::string& path, const TBitmap8& bitmap, int quality);
-std::string SaveJPEG8Rows(const std::string& path, int width, int height,
-                          const TPalette& palette, int quality, const TRowSource8& rows);
-std::string SaveJPEGRGB(const std::string& path, const TBitmapRGB& bitmap, int quality);
-std::string SaveJPEGRGBRows(const std::string& path, int width, int height, int quality,
-                            const TRowSourceRGB& rows);
+[[nodiscard]] std::string SaveJPEG8(const std::string& path, const TBitmap8& bitmap, int quality);
+[[nodiscard]] std::string SaveJPEG8Rows(const std::string& path, int width, int height,
+                                        const TPalette& palette, int quality, const TRowSource8& rows);
+[[nodiscard]] std::string SaveJPEGRGB(const std::string& path, const TBitmapRGB& bitmap, int quality);
+[[nodiscard]] std::string SaveJPEGRGBRows(const std::string& path, int width, int height, int quality,
+                                          const TRowSourceRGB& rows);

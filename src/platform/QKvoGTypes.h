@@ -11,7 +11,9 @@ inline constexpr int kMapCells = kMapSize * kMapSize;
 inline constexpr int kTileSize = 64;           // pixels per side of a tile
 inline constexpr int kTilePixels = kTileSize * kTileSize;
 
-// Pass types of a tile.
+// Pass types of a tile. The land, water and shore codes are the terrain
+// codes of both programs: the sprite classes of a tileset and the codes of
+// class masks take their values from these.
 enum : uint8_t { kPassLand = 0, kPassWater = 1, kPassShore = 2, kPassBlocked = 3 };
 
 // One 64 x 64 tile; files that store whole tile records store exactly this

@@ -47,11 +47,17 @@ std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& 
   if (high < -1 || static_cast<uint64_t>(high) + 1 > stream.Remaining() / minRecord)
     return damaged + " (it claims " + std::to_string(int64_t(high) + 1) + " tilesets)";
   std::vector<PTileset> read;
+  TTilesetReadBudget budget = TTilesetReadBudget::For(bytes.size());
   for (int32_t i = 0; i <= high; ++i) {
     PTileset ts = NewTileset();
-    if (!ReadTileset(*ts, stream, version))
-      return damaged + " (tileset " + std::to_string(i + 1) + " of " + std::to_string(high + 1) +
-             " is cut short or holds impossible counts)";
+    if (!budget.Take(sizeof(TTileset)) || !ReadTileset(*ts, stream, version, budget)) {
+      const std::string which = "tileset " + std::to_string(i + 1) + " of " + std::to_string(high + 1);
+      if (budget.Exceeded)
+        return "Tileset file skipped: " + fileName + " (at " + which + " its records would take more memory than " +
+               std::to_string(budget.Limit >> 20) + " MB, the most a file of " + std::to_string(bytes.size()) +
+               " bytes may claim)";
+      return damaged + " (" + which + " is cut short or holds impossible counts)";
+    }
     ts->FileName = fileName;
     read.push_back(std::move(ts));
   }
@@ -59,14 +65,14 @@ std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& 
   return "";
 }
 
-std::vector<uint8_t> MakeTilesetFileImage(const std::vector<TTileset*>& tilesets) {
+std::vector<uint8_t> MakeTilesetFileImage(const std::vector<const TTileset*>& tilesets) {
   TByteWriter stream;
   stream.WriteString(kTilesetHeaderV2);
   stream.WriteU8(0);
   stream.WriteU8('\r');
   stream.WriteU8('\n');
   stream.WriteI32(static_cast<int32_t>(tilesets.size()) - 1);
-  for (TTileset* ts : tilesets) WriteTileset(*ts, stream, true);
+  for (const TTileset* ts : tilesets) WriteTilesetRecord(*ts, stream, true);
   return stream.Take();
 }
 
@@ -97,8 +103,9 @@ std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileNam
 std::string SaveTilesets(TTilesetCollection& coll) {
   coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
   // Distinct file names in collection order, each with its tilesets.
-  std::vector<std::pair<std::string, std::vector<TTileset*>>> files;
+  std::vector<std::pair<std::string, std::vector<const TTileset*>>> files;
   for (const PTileset& ts : coll.Items) {
+    RefreshTilesetHighs(*ts, true);
     auto it = files.begin();
     while (it != files.end() && it->first != ts->FileName) ++it;
     if (it == files.end()) it = files.insert(files.end(), {ts->FileName, {}});
@@ -112,7 +119,7 @@ std::string SaveTilesets(TTilesetCollection& coll) {
   return failures;
 }
 
-std::string WriteTilesetFile(const std::string& fileName, const std::vector<TTileset*>& tilesets) {
+std::string WriteTilesetFile(const std::string& fileName, const std::vector<const TTileset*>& tilesets) {
   const std::vector<uint8_t> image = MakeTilesetFileImage(tilesets);
   const std::string refused = "Tileset file not saved, the old file is kept: " + fileName;
   if (image.size() > kMaxTilesetFileBytes) return refused + " (it would be too large to load again)";
@@ -121,7 +128,7 @@ std::string WriteTilesetFile(const std::string& fileName, const std::vector<TTil
     return WriteFileAtomic(fileName, image);
   // Name the tilesets whose own record the reader refuses.
   std::string names;
-  for (TTileset* ts : tilesets) {
+  for (const TTileset* ts : tilesets) {
     if (!ParseTilesetFile(MakeTilesetFileImage({ts}), fileName, check).empty())
       names += (names.empty() ? "tileset \"" : ", \"") + ts->Name + "\"";
   }

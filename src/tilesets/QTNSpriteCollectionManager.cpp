@@ -58,7 +58,7 @@ std::string DeleteTileset(TTilesetCollection& coll, int32_t index) {
 }
 
 std::string SyncTilesetFile(const TTilesetCollection& coll, const std::string& fileName) {
-  std::vector<TTileset*> tilesets;
+  std::vector<const TTileset*> tilesets;
   for (const PTileset& ts : coll.Items)
     if (ts->FileName == fileName) tilesets.push_back(ts.get());
   if (!tilesets.empty()) return WriteTilesetFile(fileName, tilesets);

@@ -51,7 +51,7 @@ void ResetTempObstacle(TTileset& ts, int32_t w, int32_t h) {
   ob = TSRCObtacle{};
   ob.Width = static_cast<uint16_t>(ClampSide(w));
   ob.Height = static_cast<uint16_t>(ClampSide(h));
-  ob.Grid.assign(ob.Width, std::vector<uint8_t>(ob.Height, 0));
+  ob.Grid.Assign(ob.Width, ob.Height, 0);
 }
 
 bool SetTempObstacleWidth(TTileset& ts, int32_t w) {
@@ -158,7 +158,7 @@ std::string AddTempObstacleToTileset(TTileset& ts) {
   ob.Tiles.resize(tiles);
   ob.Cells.resize(tiles);
   ob.High = static_cast<int32_t>(tiles) - 1;
-  ob.Grid.assign(ob.Width, std::vector<uint8_t>(ob.Height, kObstacleNoTile));
+  ob.Grid.Assign(ob.Width, ob.Height, kObstacleNoTile);
   for (size_t i = 0; i < tiles; ++i) ob.Grid[ob.Cells[i].X][ob.Cells[i].Y] = ob.Tiles[i].Pass;
   ts.Obstacles.push_back(ob);
   ts.ObstacleHigh = static_cast<int32_t>(ts.Obstacles.size()) - 1;

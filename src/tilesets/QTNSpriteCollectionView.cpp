@@ -36,12 +36,13 @@ int64_t NextObstacleTop(int64_t top, const TSRCObtacle& obstacle) {
 }
 
 // The part of a 64 x 64 tile at (left, top) that lies inside a w x h picture.
-void DrawTile(TBitmap8& bmp, int64_t left, int64_t top, const uint8_t (&pixels)[kTileSize][kTileSize]) {
+// pixels: 64 rows of 64, the top row first.
+void DrawTile(TBitmap8& bmp, int64_t left, int64_t top, const uint8_t* pixels) {
   const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + kTileSize, bmp.Width);
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + kTileSize, bmp.Height);
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x)
-      bmp.At(static_cast<int>(x), static_cast<int>(y)) = pixels[y - top][x - left];
+      bmp.At(static_cast<int>(x), static_cast<int>(y)) = pixels[(y - top) * kTileSize + (x - left)];
 }
 
 }  // namespace
@@ -84,13 +85,13 @@ std::string BuildTilesetView(const TTileset& ts, TBitmap8& bitmap) {
     for (size_t i = 0; i < list.size(); ++i) {
       const int64_t top = kViewPitch * static_cast<int64_t>(i);
       if (list[i].Kind == kSpriteRaw) {
-        DrawTile(bitmap, kViewColumnX[c], top, list[i].Tile.Pixels);
+        DrawTile(bitmap, kViewColumnX[c], top, list[i].Tile.Pixels.Data());
       } else if (list[i].Kind == kSpriteMix) {
         // A mix of fewer than two entries expands to nothing: the background.
         if (!gen) gen = NewSpriteGenerator();
         std::memset(gen->TileB.Pixels, 0, sizeof(gen->TileB.Pixels));
         GenLoadSRCBitmap(*gen, list[i], false);
-        DrawTile(bitmap, kViewColumnX[c], top, gen->TileB.Pixels);
+        DrawTile(bitmap, kViewColumnX[c], top, &gen->TileB.Pixels[0][0]);
       }
     }
   }
@@ -98,7 +99,7 @@ std::string BuildTilesetView(const TTileset& ts, TBitmap8& bitmap) {
   for (const TSRCObtacle& ob : ts.Obstacles) {
     for (size_t i = 0; i < ob.Tiles.size() && i < ob.Cells.size(); ++i)
       DrawTile(bitmap, kViewPitch * int64_t{ob.Cells[i].X}, top + kViewPitch * int64_t{ob.Cells[i].Y},
-               ob.Tiles[i].Pixels);
+               &ob.Tiles[i].Pixels[0][0]);
     top = NextObstacleTop(top, ob);
   }
   return "";

@@ -10,8 +10,7 @@ TSpriteGenerator::TSpriteGenerator() { std::memset(Maket, 1, sizeof(Maket)); }
 PSpriteGenerator NewSpriteGenerator() { return std::make_unique<TSpriteGenerator>(); }
 
 void DestroySpriteGenerator(TSpriteGenerator& gen) {
-  gen.Picture.clear();
-  gen.Picture.shrink_to_fit();
+  gen.Picture.Clear();
   gen.PictureWidth = 0;
   gen.PictureHeight = 0;
   gen.Colors.clear();
@@ -37,7 +36,9 @@ void GenSetPixels(TSpriteGenerator& gen, const uint8_t* pixels) {
 
 void GenLoadSRCBitmap(TSpriteGenerator& gen, const TSRCBitmap& bmp, bool regenerate) {
   if (bmp.Kind == kSpriteRaw) {
-    GenSetSprite(gen, bmp.Tile);
+    bmp.Tile.CopyTo(gen.TileA);  // GenSetSprite without a copy of the record between
+    gen.TileB = gen.TileA;
+    gen.HasSprite = 1;
     return;
   }
   if (bmp.Kind != kSpriteMix) return;
@@ -90,10 +91,11 @@ void ColorStats(TSpriteGenerator& gen, uint8_t source) {
     const uint8_t* p = &gen.TileA.Pixels[0][0];
     for (int i = 0; i < kTilePixels; ++i) visit(p[i]);
   } else if (source == 1) {
-    int w = std::min<int>(gen.PictureWidth, static_cast<int>(gen.Picture.size()));
-    for (int x = 0; x < w; ++x) {
-      int h = std::min<int>(gen.PictureHeight, static_cast<int>(gen.Picture[x].size()));
-      for (int y = 0; y < h; ++y) visit(gen.Picture[x][y]);
+    const size_t w = std::min<size_t>(static_cast<size_t>(std::max(gen.PictureWidth, 0)), gen.Picture.Columns());
+    const size_t h = std::min<size_t>(static_cast<size_t>(std::max(gen.PictureHeight, 0)), gen.Picture.Rows());
+    for (size_t x = 0; x < w; ++x) {
+      std::span<const uint8_t> column = gen.Picture[x];
+      for (size_t y = 0; y < h; ++y) visit(column[y]);
     }
   }
   // Listed in ascending colour order, as the sort of the list leaves them.
@@ -166,9 +168,10 @@ std::unique_ptr<TBitmap8> PicturePreviewBitmap(const TSpriteGenerator& gen) {
   auto bmp = std::make_unique<TBitmap8>();
   bmp->Resize(std::max(w, 0), h);
   bmp->Palette = gen.Palette;
-  for (int x = 0; x < bmp->Width && x < static_cast<int>(gen.Picture.size()); ++x) {
-    const auto& column = gen.Picture[x];
-    for (int y = 0; y < h && y < static_cast<int>(column.size()); ++y) bmp->At(x, y) = column[y];
+  const int rows = std::min<int64_t>(h, static_cast<int64_t>(gen.Picture.Rows()));
+  for (int x = 0; x < bmp->Width && x < static_cast<int64_t>(gen.Picture.Columns()); ++x) {
+    std::span<const uint8_t> column = gen.Picture[static_cast<size_t>(x)];
+    for (int y = 0; y < rows; ++y) bmp->At(x, y) = column[static_cast<size_t>(y)];
   }
   return bmp;
 }

@@ -15,35 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/QKvoGTypes.h"
 #include "platform/Bitmap.h"
+#include "platform/Bmp8.h"
+#include "platform/ColumnGrid.h"
+#include "platform/QKvoGTypes.h"
 #include "platform/Interfaces.h"
 #include "platform/Streams.h"
 #include "tilesets/QTNSpriteCollection.h"
-
-// File header of an 8-bit BMP as the picture loader keeps it (14 bytes in files).
-struct TBitmapFileHeader {
-  uint16_t bfType = 0;
-  uint32_t bfSize = 0;
-  uint16_t bfReserved1 = 0;
-  uint16_t bfReserved2 = 0;
-  uint32_t bfOffBits = 0;
-};
-
-// Information header of a BMP (40 bytes in files).
-struct TBitmapInfoHeader {
-  uint32_t biSize = 0;
-  int32_t biWidth = 0;
-  int32_t biHeight = 0;
-  uint16_t biPlanes = 0;
-  uint16_t biBitCount = 0;
-  uint32_t biCompression = 0;
-  uint32_t biSizeImage = 0;
-  int32_t biXPelsPerMeter = 0;
-  int32_t biYPelsPerMeter = 0;
-  uint32_t biClrUsed = 0;
-  uint32_t biClrImportant = 0;
-};
 
 inline constexpr int kMaketSize = 12;
 
@@ -72,7 +50,7 @@ struct TSpriteGenerator {
   std::vector<uint16_t> Counts;  // counts or weights parallel to Colors; free-slot flags while fitting
   int32_t ColorHigh = -1;        // high index of Colors and Counts
   TPalette Palette{};            // palette of every picture the generator writes
-  std::vector<std::vector<uint8_t>> Picture;  // [x][y]
+  TColumnGrid Picture;             // [x][y], one block
   int32_t PictureWidth = 0;
   int32_t PictureHeight = 0;
   int32_t CutX = 0;  // position of the last sprite cut from the picture
@@ -147,7 +125,6 @@ void NumberTile(TSpriteGenerator& gen, int32_t n, uint8_t textColor, uint8_t bac
 
 inline constexpr size_t kTileBmpBytes = 5174;
 inline constexpr size_t kTilePcxBytes = 9089;
-inline constexpr size_t kBmpHeaderBytes = 1078;  // file header, information header and palette
 // Size of a water strip PCX of frames frames.
 inline constexpr size_t WaterStripPcxBytes(int frames) { return 128 + 2 * 4096 * static_cast<size_t>(frames) + 769; }
 
@@ -161,17 +138,20 @@ void WriteTilePcx(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t whic
 // The palette-cycled strip of 7 frames (14 with highQuality) as one PCX,
 // appended to the stream.
 void WriteWaterStripPcx(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t which, bool highQuality);
-// Picture as a BMP with the loaded headers, appended; nothing unless PictureLoaded is 1.
+// Picture as a BMP with the loaded headers, appended; nothing unless
+// PictureLoaded is 1. The information header says what is written: 40
+// bytes, a positive height (rows bottom row first) and, when the loaded one
+// gave a number of colours, all 256 entries of Palette.
 void WritePictureBmp(const TSpriteGenerator& gen, TByteWriter& stream);
 
 // The same pictures written to files through an atomic replace: "" on
 // success, else the failure (the previous file stays). SavePictureBmp writes
 // no file and fails when no picture is loaded.
-std::string SaveTileBmp(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
-std::string SaveTilePcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
-std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which,
-                              bool highQuality);
-std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path);
+[[nodiscard]] std::string SaveTileBmp(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
+[[nodiscard]] std::string SaveTilePcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which);
+[[nodiscard]] std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& path, uint8_t which,
+                                            bool highQuality);
+[[nodiscard]] std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path);
 
 // ---- tile composition and relief shading ----
 //
@@ -188,9 +168,9 @@ std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path)
 // never used. Random choices draw from the calling thread's run-time random
 // generator, which is seeded once per thread (seed it for repeatable tiles).
 
-inline constexpr uint8_t kMaskLand = 0;
-inline constexpr uint8_t kMaskWater = 1;
-inline constexpr uint8_t kMaskBeachFirst = 2;
+inline constexpr uint8_t kMaskLand = kPassLand;
+inline constexpr uint8_t kMaskWater = kPassWater;
+inline constexpr uint8_t kMaskBeachFirst = kPassShore;
 inline constexpr uint8_t kMaskBandAFirst = 50;
 inline constexpr uint8_t kMaskBandBFirst = 100;
 inline constexpr int kReliefSize = 18;
@@ -352,7 +332,6 @@ TBitmapRGB DrawMaketLevel(const TSpriteGenerator& gen, int level, int width, int
 
 // ---- picture import and palette fitting ----
 
-inline constexpr const char* kNot256ColorBmp = "File must be 256 color BMP";
 inline constexpr const char* kOutOfRange = "Out of range";
 inline constexpr const char* kPaletteFull =
     "Не получается. В картинке больше цветов цем свободных мест в палитре данной карты. Уменьште число цветов в "
@@ -361,20 +340,22 @@ inline constexpr const char* kPaletteFull =
 // Value of Colors[c] for a picture colour that has no slot yet.
 inline constexpr uint16_t kNoSlot = 300;
 
-// Reads an uncompressed 8-bit BMP from bytes into gen's Picture ([x][y],
+// Reads an uncompressed 8-bit BMP from the stream's remaining bytes
+// (ReadBmp8Layout, platform/Bmp8.h) into gen's Picture ([x][y],
 // PictureWidth the row length padded to a multiple of 4, so the padding
 // bytes become columns), BmpFileHeader (pixel offset stored as 1078),
 // BmpInfoHeader, BmpPalette and Palette (the colour table: colours-used
 // entries, 256 when 0; the rest black). Bottom-up and top-down (negative
-// height) files are read. The header is checked before anything is read: a
+// height) files are read. The layout is checked before anything is read: a
 // file that is not a BMP, not 8 bits per pixel or compressed gives
-// kNot256ColorBmp; a colour table or pixel data that does not fit in the
+// kNot256ColorBmp; a colour table or pixel data that does not lie in the
 // bytes gives a message saying so. PictureLoaded := 0 first and 1 on
 // success; on failure the other fields are left as they were. progress
 // (optional) shows "Loading n %" every 11 rows.
-std::string ReadBmp256(TSpriteGenerator& gen, TByteReader& stream, IProgress* progress = nullptr);
+[[nodiscard]] std::string ReadBmp256(TSpriteGenerator& gen, TByteReader& stream, IProgress* progress = nullptr);
 // ReadBmp256 of a file; a missing file only clears PictureLoaded and gives "".
-std::string LoadBmp256(TSpriteGenerator& gen, const std::string& fileName, IProgress* progress = nullptr);
+[[nodiscard]] std::string LoadBmp256(TSpriteGenerator& gen, const std::string& fileName,
+                                     IProgress* progress = nullptr);
 
 // Remaps Picture's colours into slots of mapPalette and rebuilds Palette.
 // The caller prepares Colors[c] = kNoSlot for the 256 picture colours and
@@ -384,8 +365,8 @@ std::string LoadBmp256(TSpriteGenerator& gen, const std::string& fileName, IProg
 // kPaletteFull goes to messages and the result is false (the pixels and
 // slots assigned so far stay). Missing entries of Colors and Counts count as
 // kNoSlot and not free. progress (optional) shows "Processing n %".
-bool FitPictureToPalette(TSpriteGenerator& gen, const TPalette& mapPalette, IMessageSink* messages = nullptr,
-                         IProgress* progress = nullptr);
+[[nodiscard]] bool FitPictureToPalette(TSpriteGenerator& gen, const TPalette& mapPalette,
+                                       IMessageSink* messages = nullptr, IProgress* progress = nullptr);
 
 // Copies the window at (x, y) of Picture into TileA: 64 x 64 pixels with
 // scale 1; with scale s >= 2, 64 div s pixels a side, each enlarged to s x s

@@ -4,43 +4,11 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
-
-constexpr uint32_t kBmpFileBytes = static_cast<uint32_t>(kTileBmpBytes);
-
-void WritePaletteQuads(const TPalette& pal, TByteWriter& out) {
-  for (const TRGBQuad& q : pal) {
-    out.WriteU8(q.Blue);
-    out.WriteU8(q.Green);
-    out.WriteU8(q.Red);
-    out.WriteU8(q.Reserved);
-  }
-}
-
-void WriteFileHeader(const TBitmapFileHeader& h, TByteWriter& out) {
-  out.WriteU16(h.bfType);
-  out.WriteU32(h.bfSize);
-  out.WriteU16(h.bfReserved1);
-  out.WriteU16(h.bfReserved2);
-  out.WriteU32(h.bfOffBits);
-}
-
-void WriteInfoHeader(const TBitmapInfoHeader& h, TByteWriter& out) {
-  out.WriteU32(h.biSize);
-  out.WriteI32(h.biWidth);
-  out.WriteI32(h.biHeight);
-  out.WriteU16(h.biPlanes);
-  out.WriteU16(h.biBitCount);
-  out.WriteU32(h.biCompression);
-  out.WriteU32(h.biSizeImage);
-  out.WriteI32(h.biXPelsPerMeter);
-  out.WriteI32(h.biYPelsPerMeter);
-  out.WriteU32(h.biClrUsed);
-  out.WriteU32(h.biClrImportant);
-}
 
 // TileB for which 1, TileA for which 2, else none.
 const TSpriteTile* TileOf(const TSpriteGenerator& gen, uint8_t which) {
@@ -111,13 +79,12 @@ std::string SaveWith(const std::string& path, const std::function<void(TByteWrit
 void WriteTileBmp(const TSpriteGenerator& gen, TByteWriter& stream, uint8_t which) {
   TByteWriter out;
   out.Reserve(kTileBmpBytes);
-  TBitmapFileHeader fh{0x4D42, kBmpFileBytes, 0, 0, static_cast<uint32_t>(kBmpHeaderBytes)};
-  TBitmapInfoHeader ih{40, kTileSize, kTileSize, 1, 8, 0, kTilePixels, 0, 0, 256, 256};
-  WriteFileHeader(fh, out);
-  WriteInfoHeader(ih, out);
-  WritePaletteQuads(gen.Palette, out);
-  if (const TSpriteTile* tile = TileOf(gen, which))
-    for (int row = kTileSize - 1; row >= 0; --row) out.WriteBytes(tile->Pixels[row], kTileSize);
+  if (const TSpriteTile* tile = TileOf(gen, which)) {
+    WriteBmp8Image(out, kTileSize, kTileSize, gen.Palette,
+                   [tile](int y, uint8_t* row) { std::memcpy(row, tile->Pixels[y], kTileSize); });
+  } else {
+    WriteBmp8Header(out, kTileSize, kTileSize, gen.Palette);  // the header of the whole picture, no pixels
+  }
   stream.Bytes() = out.Take();
 }
 
@@ -150,16 +117,20 @@ void WriteWaterStripPcx(const TSpriteGenerator& gen, TByteWriter& stream, uint8_
 
 void WritePictureBmp(const TSpriteGenerator& gen, TByteWriter& stream) {
   if (gen.PictureLoaded != 1) return;
-  WriteFileHeader(gen.BmpFileHeader, stream);
-  WriteInfoHeader(gen.BmpInfoHeader, stream);
-  WritePaletteQuads(gen.Palette, stream);
-  const int w = std::max(gen.PictureWidth, 0);
-  std::vector<uint8_t> row(static_cast<size_t>(w));
+  // The headers as they stand, but saying what follows them: a 40-byte
+  // information header, all 256 palette entries and the rows bottom row
+  // first (a top-down or later-version file is written back in that form).
+  TBitmapInfoHeader info = gen.BmpInfoHeader;
+  info.biSize = kBmpInfoHeaderBytes;
+  if (info.biHeight < 0 && info.biHeight != INT32_MIN) info.biHeight = -info.biHeight;
+  if (info.biClrUsed != 0) info.biClrUsed = 256;
+  WriteBmpHeaders(stream, gen.BmpFileHeader, info, gen.Palette);
+  const size_t w = static_cast<size_t>(std::max(gen.PictureWidth, 0));
+  const size_t columns = std::min(w, gen.Picture.Columns());
+  std::vector<uint8_t> row(w);
   for (int y = gen.PictureHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const bool present = x < static_cast<int>(gen.Picture.size()) && y < static_cast<int>(gen.Picture[x].size());
-      row[x] = present ? gen.Picture[x][y] : 0;
-    }
+    const bool present = static_cast<size_t>(y) < gen.Picture.Rows();
+    for (size_t x = 0; x < w; ++x) row[x] = present && x < columns ? gen.Picture[x][static_cast<size_t>(y)] : 0;
     stream.WriteBytes(row.data(), row.size());
   }
 }

@@ -11,8 +11,7 @@ TSRCBitmap RawSprite(uint8_t colour, uint8_t cls) {
   TSRCBitmap s;
   s.Kind = kSpriteRaw;
   s.Class = cls;
-  for (auto& row : s.Tile.Pixels)
-    for (auto& px : row) px = colour;
+  std::fill_n(s.Tile.Pixels.Data(), kTilePixels, colour);
   return s;
 }
 

@@ -48,7 +48,7 @@ void WritePicture(const TMapGenerator& gen, const std::string& name) {
       for (int y = 0; y < 64 / step; ++y)
         for (int x = 0; x < 64 / step; ++x) pic.At(column * 64 / step + x, row * 64 / step + y) = t.Pixels[y * step][x * step];
     }
-  SavePNG8(std::string(dir) + "/" + name + ".png", pic);
+  EXPECT_EQ(SavePNG8(std::string(dir) + "/" + name + ".png", pic), "");
 }
 
 }  // namespace

@@ -191,9 +191,10 @@ TEST(HandOver, SketchPreviewSizesGridAndHeader) {
       TBitmap8 shown = pic;
       shown.Palette = {};
       for (int i = 0; i < 256; ++i) std::memcpy(&shown.Palette[i], &bmp[54 + 4 * i], 4);
-      SavePNG8(std::string(std::getenv("KVO_PICTURES")) + "/sketch_preview_" + std::to_string(c.Scale) +
-                   (c.Grid ? "_grid" : "") + ".png",
-               shown);
+      EXPECT_EQ(SavePNG8(std::string(std::getenv("KVO_PICTURES")) + "/sketch_preview_" + std::to_string(c.Scale) +
+                             (c.Grid ? "_grid" : "") + ".png",
+                         shown),
+                "");
     }
   }
   gen.Options.TilesetColoredPreview = 1;

@@ -85,7 +85,7 @@ inline TSRCBitmap UniformSprite(uint8_t cls, uint8_t colour) {
   TSRCBitmap b;
   b.Kind = kSpriteRaw;
   b.Class = cls;
-  std::memset(b.Tile.Pixels, colour, kTilePixels);
+  std::memset(b.Tile.Pixels.Data(), colour, kTilePixels);
   return b;
 }
 

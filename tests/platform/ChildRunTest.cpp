@@ -16,7 +16,11 @@ TEST(ChildRun, MeasuresTheChildsOwnPeakAndExitCode) {
   TChildRun big = RunInChild([] {
     std::unique_ptr<char[]> block(new char[kBytes]);
     std::memset(block.get(), 1, kBytes);
-    return block[kBytes - 1] == 1 ? 0 : 1;
+    // Read back through a volatile pointer, so the block cannot be optimised away.
+    const volatile char* p = block.get();
+    int sum = 0;
+    for (size_t i = 0; i < kBytes; i += 4096) sum += p[i];
+    return sum == static_cast<int>(kBytes / 4096) ? 0 : 1;
   });
   ASSERT_TRUE(big.Exited);
   EXPECT_EQ(big.ExitCode, 0);

@@ -30,7 +30,7 @@ TSRCBitmap PlainSprite(uint8_t cls, uint8_t colour) {
   TSRCBitmap s;
   s.Kind = kSpriteRaw;
   s.Class = cls;
-  std::memset(s.Tile.Pixels, colour, sizeof s.Tile.Pixels);
+  std::memset(s.Tile.Pixels.Data(), colour, kTilePixels);
   return s;
 }
 

@@ -30,7 +30,7 @@ TSRCObtacle MakeObstacle(uint16_t w, uint16_t h, std::initializer_list<TGridPoin
   TSRCObtacle ob;
   ob.Width = w;
   ob.Height = h;
-  ob.Grid.assign(w, std::vector<uint8_t>(h, kObstacleNoTile));
+  ob.Grid.Assign(w, h, kObstacleNoTile);
   for (const TGridPoint& c : cells) {
     ob.Tiles.push_back(MakeTestTile(seed++, kPassBlocked));
     ob.Tiles.back().Animate = 0;

@@ -26,7 +26,7 @@ inline uint8_t BandBColour(int i) { return static_cast<uint8_t>(130 + i); }
 inline TSRCBitmap RawSprite(uint8_t colour, int32_t number, uint8_t animate = 1) {
   TSRCBitmap bmp;
   bmp.Kind = kSpriteRaw;
-  std::memset(bmp.Tile.Pixels, colour, sizeof(bmp.Tile.Pixels));
+  std::memset(bmp.Tile.Pixels.Data(), colour, kTilePixels);
   bmp.Tile.Number = number;
   bmp.Tile.Animate = animate;
   return bmp;

@@ -10,61 +10,11 @@
 
 #include "mapmodel/QTNKvoMap.h"
 #include "platform/RunTimeRandom.h"
+#include "support/BmpFiles.h"
 #include "support/TestSupport.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
-
-// The fields of a BMP file the tests vary.
-struct TBmpSpec {
-  int32_t Width = 4, Height = 3;
-  uint16_t Type = 0x4D42;
-  uint32_t InfoSize = 40;
-  uint16_t BitCount = 8;
-  uint32_t Compression = 0;
-  uint32_t ColoursUsed = 0;
-  int64_t PixelOffset = -1;  // -1: right after the colour table
-  int64_t CutTo = -1;        // -1: the whole file
-  // Pixel of row y (0 the top), column x; padding columns included.
-  std::function<uint8_t(int x, int y)> Pixel = [](int x, int y) { return static_cast<uint8_t>(10 * y + x); };
-};
-
-void Put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); }
-void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
-
-std::vector<uint8_t> MakeBmp(const TBmpSpec& s) {
-  uint32_t entries = s.ColoursUsed == 0 ? 256 : std::min<uint32_t>(s.ColoursUsed, 256);
-  int rowBytes = (s.Width + 3) / 4 * 4;
-  int rows = s.Height < 0 ? -s.Height : s.Height;
-  uint32_t offset = s.PixelOffset >= 0 ? static_cast<uint32_t>(s.PixelOffset) : 14 + s.InfoSize + 4 * entries;
-  std::vector<uint8_t> b;
-  Put16(b, s.Type);
-  Put32(b, 0);
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, s.InfoSize);
-  Put32(b, static_cast<uint32_t>(s.Width));
-  Put32(b, static_cast<uint32_t>(s.Height));
-  Put16(b, 1);
-  Put16(b, s.BitCount);
-  Put32(b, s.Compression);
-  for (int i = 0; i < 3; ++i) Put32(b, 0);
-  Put32(b, s.ColoursUsed);
-  Put32(b, 0);
-  b.resize(14 + s.InfoSize, 0);
-  for (uint32_t i = 0; i < entries; ++i) {
-    b.push_back(static_cast<uint8_t>(i)), b.push_back(static_cast<uint8_t>(255 - i)), b.push_back(7), b.push_back(0);
-  }
-  size_t limit = s.CutTo >= 0 ? static_cast<size_t>(s.CutTo) : SIZE_MAX;
-  // An offset inside the headers: the pixels follow the table.
-  b.resize(std::min(std::max<size_t>(b.size(), offset), std::max(limit, b.size())), 0);
-  for (int k = 0; k < rows && b.size() < limit; ++k) {
-    int y = s.Height < 0 ? k : rows - 1 - k;  // bottom-up unless the height is negative
-    for (int x = 0; x < rowBytes && b.size() < limit; ++x) b.push_back(s.Pixel(x, y));
-  }
-  if (s.CutTo >= 0) b.resize(static_cast<size_t>(s.CutTo));
-  return b;
-}
 
 std::string Read(TSpriteGenerator& gen, const std::vector<uint8_t>& bytes, IProgress* progress = nullptr) {
   TByteReader stream(bytes);
@@ -145,6 +95,7 @@ TEST(ReadBmp256, BadHeadersGiveAMessageAndKeepThePicture) {
       {"pixel data cut", [](TBmpSpec& s) { s.CutTo = 14 + 40 + 1024 + 5; }, "Damaged BMP file"},
       {"pixel offset past the end", [](TBmpSpec& s) { s.PixelOffset = 1 << 30; s.CutTo = 2000; }, "Damaged BMP file"},
       {"pixel offset inside the headers", [](TBmpSpec& s) { s.PixelOffset = 20; }, "Damaged BMP file"},
+      {"pixel offset inside the colour table", [](TBmpSpec& s) { s.PixelOffset = 14 + 40 + 512; }, "Damaged BMP file"},
       {"huge width", [](TBmpSpec& s) { s.Width = 0x7FFFFFF0; s.Height = 1; s.CutTo = 2000; }, "Damaged BMP file"},
       {"huge height", [](TBmpSpec& s) { s.Width = 4; s.Height = -0x7FFFFFF0; s.CutTo = 2000; }, "Damaged BMP file"},
   };
@@ -174,11 +125,11 @@ TEST(LoadBmp256, FilesAndMissingFiles) {
 
 // A generator holding a w x h picture of the given colours and the slot
 // preparation of the tileset page (64..95 and 128..159 free).
-PSpriteGenerator PictureOf(const std::vector<std::vector<uint8_t>>& cells, const TPalette& colours) {
+PSpriteGenerator PictureOf(const TColumnGrid& cells, const TPalette& colours) {
   PSpriteGenerator gen = NewSpriteGenerator();
   gen->Picture = cells;
-  gen->PictureWidth = static_cast<int32_t>(cells.size());
-  gen->PictureHeight = static_cast<int32_t>(cells[0].size());
+  gen->PictureWidth = static_cast<int32_t>(cells.Columns());
+  gen->PictureHeight = static_cast<int32_t>(cells.Rows());
   gen->Palette = colours;
   gen->Colors.assign(256, kNoSlot);
   gen->Counts.assign(256, 0);
@@ -205,7 +156,7 @@ TEST(FitPictureToPalette, ExactCloseAndFreeSlots) {
   TFlagProgress progress;
   ASSERT_TRUE(FitPictureToPalette(*gen, map, &messages, &progress));
   EXPECT_TRUE(messages.Messages.empty());
-  EXPECT_EQ(gen->Picture, (std::vector<std::vector<uint8_t>>{{50, 50, 200}, {159, 158, 50}}));
+  EXPECT_EQ(gen->Picture, (TColumnGrid{{50, 50, 200}, {159, 158, 50}}));
   EXPECT_EQ(gen->Counts[159], 0);
   EXPECT_EQ(gen->Counts[158], 0);
   EXPECT_EQ(gen->Counts[157], 1);
@@ -231,7 +182,7 @@ TEST(FitPictureToPalette, ColoursInTheFixedEntriesUseNoFreeSlot) {
   PSpriteGenerator gen = PictureOf({{0, 1, 2, 3}, {4, 5, 6, 7}}, colours);
   std::vector<uint16_t> freeBefore = gen->Counts;
   ASSERT_TRUE(FitPictureToPalette(*gen, map));
-  EXPECT_EQ(gen->Picture, (std::vector<std::vector<uint8_t>>{{33, 34, 35, 36}, {37, 38, 39, 40}}));
+  EXPECT_EQ(gen->Picture, (TColumnGrid{{33, 34, 35, 36}, {37, 38, 39, 40}}));
   EXPECT_EQ(gen->Counts, freeBefore);
 }
 
@@ -254,7 +205,7 @@ TEST(CutSpriteFromPicture, FullSizeEnlargedAndOutside) {
   PSpriteGenerator gen = NewSpriteGenerator();
   gen->PictureWidth = 100;
   gen->PictureHeight = 70;
-  gen->Picture.assign(100, std::vector<uint8_t>(70));
+  gen->Picture.Assign(100, 70);
   for (int x = 0; x < 100; ++x) {
     for (int y = 0; y < 70; ++y) gen->Picture[x][y] = static_cast<uint8_t>(x + 3 * y);
   }
@@ -292,10 +243,11 @@ TEST(MakeTwoColorTexture, DithersTheTwoLeadingColours) {
   gen->PictureHeight = 10;
   SeedRunTimeRandom(3);
   MakeTwoColorTexture(*gen);
-  ASSERT_EQ(gen->Picture.size(), 21u);
-  ASSERT_EQ(gen->Picture[0].size(), 11u);
+  ASSERT_EQ(gen->Picture.Columns(), 21u);
+  ASSERT_EQ(gen->Picture.Rows(), 11u);
   int twos = 0;
-  for (const auto& column : gen->Picture) {
+  for (size_t x = 0; x < gen->Picture.Columns(); ++x) {
+    std::span<const uint8_t> column = gen->Picture[x];
     for (uint8_t c : column) {
       ASSERT_TRUE(c == 1 || c == 2) << int(c);
       twos += c == 2;

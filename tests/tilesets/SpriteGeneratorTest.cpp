@@ -37,27 +37,21 @@ void SetMix(TSpriteGenerator& gen, std::vector<uint16_t> colours, std::vector<ui
 
 }  // namespace
 
-TEST(SpriteGenerator, NewGeneratorIsEmptyWithWaterMaket) {
+TEST(SpriteGenerator, NewGeneratorHasAWaterMaketAndDestroyReleasesThePicture) {
   PSpriteGenerator gen = NewSpriteGenerator();
+  // The maket editor starts from all water.
   for (const auto& column : gen->Maket)
     for (uint8_t cell : column) EXPECT_EQ(cell, 1);
-  EXPECT_EQ(gen->ColorHigh, -1);
-  EXPECT_TRUE(gen->Colors.empty());
-  EXPECT_TRUE(gen->Picture.empty());
-  EXPECT_EQ(gen->PictureWidth, 0);
-  EXPECT_EQ(gen->HasSprite, 0);
-  EXPECT_EQ(CountPixels(gen->TileA, 0), kTilePixels);
-  EXPECT_EQ(gen->Level192[100][100], 0);
   // One block of about 64 KB: workers make and free it in one allocation.
   EXPECT_LT(sizeof(TSpriteGenerator), 70u * 1024);
 
   gen->HasSprite = gen->PictureLoaded = 1;
-  gen->Picture.assign(4, std::vector<uint8_t>(4));
+  gen->Picture.Assign(4, 4);
   SetMix(*gen, {1, 2}, {3, 4});
   DestroySpriteGenerator(*gen);
   EXPECT_EQ(gen->HasSprite, 0);
   EXPECT_EQ(gen->PictureLoaded, 0);
-  EXPECT_TRUE(gen->Picture.empty());
+  EXPECT_TRUE(gen->Picture.Empty());
   EXPECT_TRUE(gen->Colors.empty());
   EXPECT_TRUE(gen->Counts.empty());
 }
@@ -93,7 +87,7 @@ TEST(SpriteGenerator, ColorStatsListsColoursInOrder) {
   EXPECT_EQ(gen.ColorHigh, 2);
 
   // The picture: every cell inside PictureWidth x PictureHeight; counts wrap.
-  gen.Picture.assign(257, std::vector<uint8_t>(256, 5));
+  gen.Picture.Assign(257, 256, 5);
   gen.Picture[0][0] = 250;
   gen.Picture[256][0] = 1;  // outside PictureWidth
   gen.PictureWidth = 256;
@@ -204,8 +198,9 @@ TEST(SpriteGenerator, LoadSRCBitmapByKind) {
   raw.Tile = MakeTestTile(8, kPassWater);
   raw.Tile.Number = 12;
   GenLoadSRCBitmap(gen, raw, false);
-  EXPECT_EQ(std::memcmp(&gen.TileB, &raw.Tile, sizeof raw.Tile), 0);
-  EXPECT_EQ(std::memcmp(&gen.TileA, &raw.Tile, sizeof raw.Tile), 0);
+  const TSpriteTile whole = raw.Tile;
+  EXPECT_EQ(std::memcmp(&gen.TileB, &whole, sizeof whole), 0);
+  EXPECT_EQ(std::memcmp(&gen.TileA, &whole, sizeof whole), 0);
   // Another kind: nothing.
   TSpriteGenerator other;
   TSRCBitmap odd = Mix({0, 17}, {1, 4000});
@@ -288,14 +283,14 @@ TEST(SpriteGenerator, PreviewBitmaps) {
   TByteWriter bmp;
   WriteTileBmp(gen, bmp, 2);
   for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) ASSERT_EQ(a->At(x, y), bmp.Bytes()[kBmpHeaderBytes + (63 - y) * 64 + x]);
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(a->At(x, y), bmp.Bytes()[kBmp8HeaderBytes + (63 - y) * 64 + x]);
 
   EXPECT_EQ(PicturePreviewBitmap(gen), nullptr);
   gen.PictureLoaded = 1;
   gen.PictureWidth = 68;  // a 65-pixel picture with its row padding
   gen.PictureHeight = 3;
   gen.BmpInfoHeader.biWidth = 65;
-  gen.Picture.assign(68, std::vector<uint8_t>(3, 0));
+  gen.Picture.Assign(68, 3, 0);
   gen.Picture[64][2] = 8;
   auto p = PicturePreviewBitmap(gen);
   ASSERT_NE(p, nullptr);

@@ -41,7 +41,7 @@ int Brightness(const TRGBQuad& q) { return q.Red + q.Green + q.Blue; }
 std::set<int> ColoursOf(const std::vector<TSRCBitmap>& list) {
   std::set<int> used;
   for (const TSRCBitmap& bmp : list)
-    for (const auto& row : bmp.Tile.Pixels) used.insert(row, row + kTileSize);
+    used.insert(bmp.Tile.Pixels.Data(), bmp.Tile.Pixels.Data() + kTilePixels);
   return used;
 }
 
@@ -79,8 +79,9 @@ TEST(StarterTileset, IsCompleteAndDeterministic) {
     single |= ob.Width == 1 && ob.Height == 1;
     square |= ob.Width == 2 && ob.Height == 2;
     ASSERT_EQ(ob.Tiles.size(), static_cast<size_t>(ob.Width) * ob.Height);
-    for (const auto& column : ob.Grid)
-      for (uint8_t pass : column) EXPECT_EQ(pass, kPassBlocked);
+    ASSERT_EQ(ob.Grid.Columns(), ob.Width);
+    ASSERT_EQ(ob.Grid.Rows(), ob.Height);
+    for (size_t i = 0; i < ob.Grid.Columns() * ob.Grid.Rows(); ++i) EXPECT_EQ(ob.Grid.Data()[i], kPassBlocked);
   }
   EXPECT_TRUE(single);
   EXPECT_TRUE(square);
@@ -160,7 +161,7 @@ TEST(StarterTileset, VariantsShareTheirEdges) {
         EXPECT_EQ(other.Tile.Pixels[i][0], first.Pixels[i][0]);
       }
     // ... while their insides differ.
-    EXPECT_NE(0, std::memcmp((*list)[0].Tile.Pixels, (*list)[1].Tile.Pixels, kTilePixels));
+    EXPECT_NE(0, std::memcmp((*list)[0].Tile.Pixels.Data(), (*list)[1].Tile.Pixels.Data(), kTilePixels));
   }
 }
 

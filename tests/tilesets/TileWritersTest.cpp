@@ -78,7 +78,7 @@ TEST(TileWriters, TileBmpExactBytes) {
   WriteTileBmp(gen, stream, 1);
   EXPECT_EQ(std::memcmp(&stream.Bytes()[1078], gen.TileB.Pixels[63], 64), 0);
   WriteTileBmp(gen, stream, 3);
-  EXPECT_EQ(stream.Bytes().size(), kBmpHeaderBytes);
+  EXPECT_EQ(stream.Bytes().size(), kBmp8HeaderBytes);
   EXPECT_EQ(Slice(stream.Bytes(), 0, 54), header);
 }
 
@@ -176,7 +176,7 @@ TEST(TileWriters, PictureBmp) {
   gen.PictureHeight = 2;
   gen.BmpFileHeader = {0x4D42, 1214, 0, 0, 1078};
   gen.BmpInfoHeader = {40, 65, 2, 1, 8, 0, 136, 7, 9, 0, 0};
-  gen.Picture.assign(68, std::vector<uint8_t>(2, 0));
+  gen.Picture.Assign(68, 2, 0);
   for (int x = 0; x < 68; ++x) {
     gen.Picture[x][0] = static_cast<uint8_t>(x);
     gen.Picture[x][1] = static_cast<uint8_t>(100 + x);
@@ -192,6 +192,41 @@ TEST(TileWriters, PictureBmp) {
   EXPECT_EQ(b[1078 + 67], 167);
   EXPECT_EQ(b[1078 + 68], 0);    // then y = 0
   EXPECT_EQ(b[1078 + 68 + 67], 67);
+}
+
+TEST(TileWriters, PictureWrittenBackReadsBackTheSame) {
+  // The loaded headers are written back, but saying what follows them: a
+  // top-down file, a later header version or a short colour table would
+  // otherwise come back upside down, shifted or with colours lost.
+  const struct {
+    std::string Name;
+    uint32_t InfoSize;
+    int32_t Height;
+    uint32_t ColoursUsed;
+  } cases[] = {{"plain", 40, 3, 0}, {"top-down", 40, -3, 0}, {"version 5 header", 124, 3, 0}, {"16 colours", 40, 3, 16}};
+  for (const auto& c : cases) {
+    TByteWriter file;
+    TBitmapFileHeader fh{kBmpSignature, 0, 0, 0, 14 + c.InfoSize + 4 * (c.ColoursUsed ? c.ColoursUsed : 256)};
+    TBitmapInfoHeader ih{c.InfoSize, 6, c.Height, 1, 8, 0, 0, 0, 0, c.ColoursUsed, 0};
+    WriteBmpHeaders(file, fh, ih, {});
+    file.Bytes().resize(14 + c.InfoSize);
+    for (uint32_t i = 0; i < (c.ColoursUsed ? c.ColoursUsed : 256); ++i) file.WriteU32(0x010203 * i);
+    for (int i = 0; i < 3 * 8; ++i) file.WriteU8(static_cast<uint8_t>(i * 7));
+    PSpriteGenerator loaded = NewSpriteGenerator();
+    TByteReader in(file.Bytes());
+    ASSERT_EQ(ReadBmp256(*loaded, in), "") << c.Name;
+    loaded->Palette[200] = MakeRGBQuad(1, 2, 3);  // palette fitting fills entries past the table
+    TByteWriter written;
+    WritePictureBmp(*loaded, written);
+    PSpriteGenerator back = NewSpriteGenerator();
+    TByteReader again(written.Bytes());
+    ASSERT_EQ(ReadBmp256(*back, again), "") << c.Name;
+    EXPECT_EQ(back->Picture, loaded->Picture) << c.Name;
+    EXPECT_EQ(back->Palette, loaded->Palette) << c.Name;
+    if (c.Name == "plain") {
+      EXPECT_EQ(Slice(written.Bytes(), 14, 40), Slice(file.Bytes(), 14, 40));  // as it stands
+    }
+  }
 }
 
 TEST(TileWriters, FilesAreWrittenWholeOrNotAtAll) {

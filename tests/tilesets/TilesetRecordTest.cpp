@@ -57,7 +57,7 @@ TEST(TilesetRecord, WriteReadWriteGivesIdenticalBytes) {
   EXPECT_EQ(back.LandList[0].Tile.Animate, 0);
   EXPECT_EQ(back.WaterList[0].Tile.Animate, 1);
   EXPECT_EQ(back.WaterList[1].Tile.Animate, 1);
-  EXPECT_EQ(0, std::memcmp(back.BandBList[1].Tile.Pixels, original.BandBList[1].Tile.Pixels, kTilePixels));
+  EXPECT_EQ(0, std::memcmp(back.BandBList[1].Tile.Pixels.Data(), original.BandBList[1].Tile.Pixels.Data(), kTilePixels));
   ASSERT_EQ(back.Obstacles.size(), 2u);
   EXPECT_EQ(back.Obstacles[1].High, 3);
   EXPECT_EQ(back.Obstacles[1].Grid, original.Obstacles[1].Grid);
@@ -110,6 +110,41 @@ TEST(TilesetRecord, KindByteCarriesTheAnimationFlag) {
   EXPECT_EQ(back.ColorHigh, -1);
 }
 
+TEST(TilesetRecord, OnlyRawSpritesHoldAPixelBlock) {
+  // A sprite record in memory costs what its file record carries: a raw
+  // sprite its 4096 pixels, a colour mix none (its pixels read 0).
+  const TSRCBitmap raw = MakeRawSprite(5, kClassLand, true);
+  const TSRCBitmap mix = MakeMixSprite(kClassLand, {{0, 1}, {9, 9}}, true);
+  TByteWriter w;
+  WriteSRCBitmap(raw, w);
+  WriteSRCBitmap(mix, w);
+  TByteReader r(w.Bytes());
+  TSRCBitmap back[2];
+  ASSERT_TRUE(ReadSRCBitmap(back[0], r));
+  ASSERT_TRUE(ReadSRCBitmap(back[1], r));
+  EXPECT_TRUE(back[0].Tile.Pixels.Held());
+  EXPECT_EQ(std::memcmp(back[0].Tile.Pixels.Data(), raw.Tile.Pixels.Data(), kTilePixels), 0);
+  EXPECT_FALSE(back[1].Tile.Pixels.Held());
+  const TSRCBitmap& readOnly = back[1];
+  EXPECT_EQ(readOnly.Tile.Pixels[63][63], 0);
+  EXPECT_FALSE(readOnly.Tile.Pixels.Held());  // reading takes no block
+  // The whole record as the composers see it, and back.
+  TSpriteTile whole = back[0].Tile;
+  EXPECT_EQ(whole.Pixels[10][20], raw.Tile.Pixels[10][20]);
+  EXPECT_EQ(whole.Animate, 1);
+  whole.Pass = kPassShore;
+  TSRCBitmap copy = back[1];
+  copy.Tile = whole;
+  EXPECT_TRUE(copy.Tile.Pixels.Held());
+  EXPECT_EQ(copy.Tile.Pass, kPassShore);
+  copy.Tile = EmptySpriteTile();  // all pixels 0: the block is given back
+  EXPECT_FALSE(copy.Tile.Pixels.Held());
+  copy.Tile.Pixels[1][2] = 7;  // writing takes one
+  EXPECT_TRUE(copy.Tile.Pixels.Held());
+  EXPECT_EQ(copy.Tile.Pixels.Data()[kTileSize + 2], 7);
+  EXPECT_FALSE(back[1].Tile.Pixels.Held());  // copies are their own
+}
+
 TEST(TilesetRecord, WeightsKeepTheirLowByte) {
   TSRCBitmap bmp = MakeMixSprite(kClassLand, {{0, 1}, {17, 300}}, false);
   const std::vector<uint8_t> bytes = SpriteBytes(bmp);
@@ -135,7 +170,7 @@ TEST(TilesetRecord, ObstacleCells) {
   ASSERT_EQ(back.Tiles.size(), 1u);
   EXPECT_EQ(back.Tiles[0].Number, 11);
   EXPECT_EQ(0, std::memcmp(back.Tiles[0].Pixels, twice.Tiles[1].Pixels, kTilePixels));
-  EXPECT_EQ(back.Grid, (std::vector<std::vector<uint8_t>>{{kObstacleNoTile}, {kPassShore}}));
+  EXPECT_EQ(back.Grid, (TColumnGrid{{kObstacleNoTile}, {kPassShore}}));
 
   // A cell outside the obstacle keeps its tile but marks nothing.
   TSRCObtacle outside = MakeObstacle(2, 2, {{0, 0}, {3, 1}}, 7);
@@ -144,7 +179,7 @@ TEST(TilesetRecord, ObstacleCells) {
   back = ReadObstacleBytes(ObstacleBytes(outside), counter);
   EXPECT_EQ(back.High, 1);
   EXPECT_EQ(back.Cells[1].X, 3);
-  EXPECT_EQ(back.Grid, (std::vector<std::vector<uint8_t>>{{kPassLand, 5}, {5, 5}}));
+  EXPECT_EQ(back.Grid, (TColumnGrid{{kPassLand, 5}, {5, 5}}));
 
   // Several duplicates among others: the last of each cell stays, in order.
   TSRCObtacle mixed = MakeObstacle(3, 1, {{0, 0}, {1, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}}, 9);
@@ -342,7 +377,7 @@ TEST(TilesetRecord, ObstacleGridsAreBoundedByTheBytesOfTheirRecord) {
     TTileset ts;
     EXPECT_EQ(ReadRecord(record(c.Obstacles, c.Side, c.WithRawSprite), ts), c.Read) << c.Obstacles << " x " << c.Side;
     if (c.Read) {
-      EXPECT_EQ(ts.Obstacles.back().Grid.size(), c.Side);
+      EXPECT_EQ(ts.Obstacles.back().Grid.Columns(), c.Side);
     }
   }
 }

@@ -1,10 +1,8 @@
 // Pictures of a tileset for looking at it: the contact sheet, a patch of
-// terrain laid out like a generated coast, and an 8-bit BMP writer.
+// terrain laid out like a generated coast.
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FileUtils.h"
-#include "platform/Streams.h"
 #include "starter/StarterNoise.h"
 #include "starter/StarterTileset.h"
 
@@ -141,33 +139,4 @@ TBitmap8 StarterTerrainPreview(const TTileset& ts, int tilesW, int tilesH, uint3
       ++next;
     }
   return bmp;
-}
-
-std::string WriteBitmap8Bmp(const std::string& path, const TBitmap8& bmp) {
-  const int stride = (bmp.Width + 3) & ~3;
-  const uint32_t pixels = static_cast<uint32_t>(stride) * bmp.Height;
-  TByteWriter w;
-  w.WriteU8('B');
-  w.WriteU8('M');
-  w.WriteU32(1078 + pixels);
-  w.WriteU32(0);
-  w.WriteU32(1078);
-  w.WriteU32(40);
-  w.WriteI32(bmp.Width);
-  w.WriteI32(bmp.Height);
-  w.WriteU16(1);
-  w.WriteU16(8);
-  w.WriteU32(0);
-  w.WriteU32(pixels);
-  w.WriteU32(0);
-  w.WriteU32(0);
-  w.WriteU32(256);
-  w.WriteU32(256);
-  w.WriteBytes(bmp.Palette.data(), 1024);
-  std::vector<uint8_t> row(stride, 0);
-  for (int y = bmp.Height - 1; y >= 0; --y) {
-    std::copy_n(bmp.Pixels.begin() + static_cast<long>(y) * bmp.Width, bmp.Width, row.begin());
-    w.WriteBytes(row.data(), row.size());
-  }
-  return WriteFileAtomic(path, w.Bytes());
 }

@@ -177,7 +177,7 @@ class TCanvas {
     TSRCObtacle ob;
     ob.Width = static_cast<uint16_t>(w_ / kTileSize);
     ob.Height = static_cast<uint16_t>(h_ / kTileSize);
-    ob.Grid.assign(ob.Width, std::vector<uint8_t>(ob.Height, kPassBlocked));
+    ob.Grid.Assign(ob.Width, ob.Height, kPassBlocked);
     for (int cy = 0; cy < ob.Height; ++cy)
       for (int cx = 0; cx < ob.Width; ++cx) {
         TSpriteTile t = EmptySpriteTile();

@@ -69,5 +69,3 @@ TBitmap8 StarterContactSheet(const TTileset& ts);
 // way the coast bands of a generated map lay out: water, shallow rings,
 // beach, the two shore bands, land and a few obstacles.
 TBitmap8 StarterTerrainPreview(const TTileset& ts, int tilesW, int tilesH, uint32_t seed);
-// Writes an 8-bit BMP; returns "" or a message.
-std::string WriteBitmap8Bmp(const std::string& path, const TBitmap8& bmp);

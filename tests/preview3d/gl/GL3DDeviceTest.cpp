@@ -145,8 +145,8 @@ void PlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land) {
   ts->Palette[1] = water;
   ts->Palette[2] = land;
   TSRCBitmap w, l;
-  std::memset(w.Tile.Pixels, 1, sizeof w.Tile.Pixels);
-  std::memset(l.Tile.Pixels, 2, sizeof l.Tile.Pixels);
+  std::memset(w.Tile.Pixels.Data(), 1, kTilePixels);
+  std::memset(l.Tile.Pixels.Data(), 2, kTilePixels);
   ts->WaterList = {w};
   ts->LandList = {l};
   coll.Items.push_back(ts);
