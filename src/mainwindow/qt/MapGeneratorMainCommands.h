@@ -106,6 +106,9 @@ void Cmd50ScaleToView(TMainForm& form);
 void CmdMaxScaleToView(TMainForm& form);
 // The map-view branch of BoxMouse (mouse move of ViewerBox).
 void ViewerBoxMouse(TMainForm& form, const TMouseArgs& args);
+// The ViewerBox row of PaintBoxes and the MapViewTimer tick of TimerTick.
+void PaintViewerBox(TMainForm& form, QPainter& painter);
+void MapViewTimerTick(TMainForm& form);
 
 // MapGeneratorMainConverter.cpp: converter and WRX attachments
 // (AttachCommentChar and FileMenuItem are this file's too).
@@ -125,6 +128,8 @@ bool MapDirBrowseButtonClick(TMainForm& form);   // true: MapDirPathPanel is cli
 void MapDirPathPanelClick(TMainForm& form);
 void MapListViewClick(TMainForm& form);
 void WrxAttachListClick(TMainForm& form);
+// The ConvPreviewBox row of PaintBoxes.
+void PaintConvPreviewBox(TMainForm& form, QPainter& painter);
 
 // MapGeneratorMainTilesetTools.cpp: the tileset page tools (BoxDblClick,
 // TilesetMenuItem, TilesetLabelEdited and PaletteReport are this file's too;
