@@ -1,13 +1,11 @@
 #include "mainwindow/qt/AddColoredText.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTimer>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
 
@@ -22,31 +20,6 @@ QString PlainLines(std::string_view text) {
   s.replace(QChar('\r'), QChar('\n'));
   return s;
 }
-
-void ScrollToStart(QTextBrowser* box) {
-  box->verticalScrollBar()->setValue(0);
-  box->horizontalScrollBar()->setValue(0);
-}
-
-// A box that is not shown yet gets its size, and with it a new scroll
-// position, only when it is shown: it goes back to the start then, once.
-class TStartOnShow : public QObject {
- public:
-  explicit TStartOnShow(QTextBrowser* box) : QObject(box) {
-    setObjectName(kName);
-    box->installEventFilter(this);
-  }
-  static constexpr char kName[] = "kvoStartOnShow";
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Show) {
-      // After the box's own show handling, which may scroll.
-      auto* box = static_cast<QTextBrowser*>(watched);
-      QTimer::singleShot(0, box, [box] { ScrollToStart(box); });
-      deleteLater();
-    }
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -86,6 +59,6 @@ void ShowColoredTextFromStart(QTextBrowser* box) {
   QTextCursor cursor(box->document());
   cursor.movePosition(QTextCursor::Start);
   box->setTextCursor(cursor);
-  ScrollToStart(box);
-  if (!box->isVisible() && !box->findChild<QObject*>(TStartOnShow::kName, Qt::FindDirectChildrenOnly)) new TStartOnShow(box);
+  box->verticalScrollBar()->setValue(0);
+  box->horizontalScrollBar()->setValue(0);
 }

@@ -37,7 +37,7 @@ class TCaptionFitWatcher : public QObject {
       pending_ = true;
       QTimer::singleShot(0, this, [this] {
         pending_ = false;
-        FitTableCaption(static_cast<QWidget*>(parent()));
+        FitControlCaption(static_cast<QWidget*>(parent()));
       });
     }
     return false;
@@ -90,20 +90,27 @@ void SetShownCaption(QObject* control, TCaptionTarget target, const QString& tex
 
 void WriteCaptionSet(TMainForm& form, TCaptionSet set, uint8_t lang) {
   if (lang >= kLanguageCount) return;
-  std::vector<QWidget*> written;
   for (const TCaptionRow& row : CaptionRows()) {
     if (row.Set != set) continue;
     QObject* control = ControlNamed(form, row.Control);
-    if (!control || ShowsProgress(control)) continue;
-    SetShownCaption(control, row.Target, QString::fromStdString(CaptionText(row, lang)));
-    if (auto* w = qobject_cast<QWidget*>(control); w && row.Target == TCaptionTarget::Control) written.push_back(w);
+    if (control && !ShowsProgress(control))
+      SetShownCaption(control, row.Target, QString::fromStdString(CaptionText(row, lang)));
   }
-  // Every font is taken before any is changed: a group's font reaches its children.
-  for (QWidget* w : written) AdoptForFitting(w);
-  for (QWidget* w : written) FitTableCaption(w);
 }
 
-void FitTableCaption(QWidget* control) {
+void FitCaptions(TMainForm& form) {
+  if (!form.Form) return;
+  std::vector<QWidget*> captioned;
+  for (QWidget* w : form.Form->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty() &&
+        (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
+      captioned.push_back(w);
+  // Every font is taken before any is changed: a group's font reaches its children.
+  for (QWidget* w : captioned) AdoptForFitting(w);
+  for (QWidget* w : captioned) FitControlCaption(w);
+}
+
+void FitControlCaption(QWidget* control) {
   AdoptForFitting(control);
   control->setFont(control->property(kBaseFontProperty).value<QFont>());
   if (auto* b = qobject_cast<QAbstractButton*>(control))
@@ -129,7 +136,7 @@ TProgressCaption::~TProgressCaption() {
   if (depth > 0) return;
   const std::optional<std::string> caption = CaptionOf(control_->objectName().toStdString(), Globals.Lang);
   SetShownCaption(control_, TCaptionTarget::Control, caption ? QString::fromStdString(*caption) : before_);
-  if (caption) FitTableCaption(control_);
+  if (caption) FitControlCaption(control_);
 }
 
 bool ShowsProgress(const QObject* control) {

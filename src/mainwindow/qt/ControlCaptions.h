@@ -3,11 +3,11 @@
 // into its control, fitting captions to their controls, and the controls
 // that show the progress of a long command meanwhile.
 //
-// Fitting: each control of the table starts from its own font (the one it
-// had when the captions were first written) and, where its caption does not
-// fit, its font is made smaller (platform/qt/FitCaption.h). Every language
-// switch fits again, and so does every resize of such a control, since a
-// docked control gets its real width only once its page is laid out.
+// Fitting: each captioned control starts from its own font (the one it had
+// when the captions were first fitted) and, where its caption does not fit,
+// its font is made smaller (platform/qt/FitCaption.h). Every language switch
+// fits again, and so does every resize of such a control, since a docked
+// control gets its real width only once its page is laid out.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -27,11 +27,14 @@ QString ShownCaption(const QObject* control, TCaptionTarget target);
 void SetShownCaption(QObject* control, TCaptionTarget target, const QString& text);
 
 // Writes every row of set in lang, in table order, except the controls that
-// show progress; then fits the captions of the set.
+// show progress.
 void WriteCaptionSet(TMainForm& form, TCaptionSet set, uint8_t lang);
 
-// Fits the caption of one control of the table, starting from its own font.
-void FitTableCaption(QWidget* control);
+// Fits every caption of the window (buttons, check boxes, radios, labels,
+// group titles), each from its own font.
+void FitCaptions(TMainForm& form);
+// Fits the caption of one control, starting from its own font.
+void FitControlCaption(QWidget* control);
 
 // A control that shows the progress of a long command for the scope's life:
 // a language switch leaves its caption alone meanwhile, and at the end it

@@ -14,6 +14,7 @@ void CmdEngRus(TMainForm& f) {
   if (lang >= kLanguageCount) return;
   WriteCaptionSet(f, TCaptionSet::Main, lang);
   WriteCaptionSet(f, TCaptionSet::Fixed, lang);
+  FitCaptions(f);
   if (f.InfoPanel) {
     ClearColoredText(f.InfoPanel, kPanelBackground);
     AddTextRuns(f, WelcomeText(lang));
@@ -22,5 +23,7 @@ void CmdEngRus(TMainForm& f) {
 }
 
 void CmdTanslate(TMainForm& f) {
-  if (Globals.Lang < kLanguageCount) WriteCaptionSet(f, TCaptionSet::Further, Globals.Lang);
+  if (Globals.Lang >= kLanguageCount) return;
+  WriteCaptionSet(f, TCaptionSet::Further, Globals.Lang);
+  FitCaptions(f);
 }

@@ -48,7 +48,8 @@ class TQuietStubs {
 
 // May a command of this class run now (see TWindowBusy::Admit)? Handlers that
 // act outside the runners (page show, timers, mouse, menus) ask this before
-// they change a shared object.
+// they change a shared object or read one that a long command may be
+// changing.
 bool MayRun(TMainForm& form, const TCommandClass& command);
 // The generator when it exists and no compile runs on it, else null.
 TMapGenerator* IdleGenerator();

@@ -49,21 +49,20 @@ constexpr TPaintModeRow kPaintModes[] = {
 };
 
 // A radio of a group and the value it stands for.
-template <class T>
 struct TValueRadio {
   QRadioButton* TMainForm::*Radio;
-  T Value;
+  uint8_t Value;
 };
-constexpr TValueRadio<uint8_t> kTextureRadios[] = {
+constexpr TValueRadio kTextureRadios[] = {
     {&TMainForm::TextureSmallRadio, 1}, {&TMainForm::TextureMediumRadio, 2}, {&TMainForm::TextureLargeRadio, 4}};
-constexpr TValueRadio<uint8_t> kVertexRadios[] = {
+constexpr TValueRadio kVertexRadios[] = {
     {&TMainForm::VertexOptNoneRadio, 0}, {&TMainForm::VertexOptLightRadio, 1}, {&TMainForm::VertexOptNormalRadio, 2}};
-constexpr TValueRadio<uint8_t> kLanguageRadios[] = {
+constexpr TValueRadio kLanguageRadios[] = {
     {&TMainForm::LangEnglishRadio, 0}, {&TMainForm::LangRussianRadio, 1}, {&TMainForm::LangSlangRadio, 2}};
 
-template <class T, size_t N>
-const TValueRadio<T>* RowOf(const TMainForm& f, const QObject* sender, const TValueRadio<T> (&rows)[N]) {
-  for (const TValueRadio<T>& row : rows)
+template <size_t N>
+const TValueRadio* RowOf(const TMainForm& f, const QObject* sender, const TValueRadio (&rows)[N]) {
+  for (const TValueRadio& row : rows)
     if (sender == f.*(row.Radio)) return &row;
   return nullptr;
 }

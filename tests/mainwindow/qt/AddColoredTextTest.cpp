@@ -147,6 +147,9 @@ TEST_F(InfoPanel, EverySwitchWritesTheWelcomeTextOfItsLanguageFromTheTop) {
   Show();
   const char* headings[] = {"Welcome to Quillarn's map generator for KVO.", WelcomeText(1)[0].Text,
                             WelcomeText(2)[0].Text};
+  // The first showing of the window lays the panel out anew: the start-up
+  // text still shows from its top.
+  EXPECT_EQ(Form->InfoPanel->verticalScrollBar()->value(), 0);
   // Each language reached from each of the other two, the panel scrolled
   // down before (low enough that every text scrolls).
   Form->Form->resize(Form->Form->width(), 300);

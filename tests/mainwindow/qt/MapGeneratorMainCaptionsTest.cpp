@@ -251,7 +251,8 @@ bool FitsAtNoSize(const std::string& unfit, uint8_t lang) {
     const char* Control;
     uint8_t Lang;
   } kGiven[] = {{"HeightMapCheck", 0}, {"HeightMapCheck", 1}, {"HeightMapCheck", 2},
-                {"MapTextFrameCheck", 1}, {"MapTextFrameCheck", 2}};
+                {"MapTextFrameCheck", 1}, {"MapTextFrameCheck", 2}, {"SpritesGridWidthLabel", 1},
+                {"SpritesGridWidthLabel", 2}};
   for (const auto& g : kGiven)
     if (g.Lang == lang && unfit.rfind(std::string(g.Control) + " ", 0) == 0)
       return unfit.find(" at " + std::to_string(kSmallestCaptionPixels) + " px") != std::string::npos;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <set>
 
+#include "mainwindow/CaptionTable.h"
 #include "mainwindow/qt/ControlInspection.h"
 #include "mainwindow/qt/MainWindowFixture.h"
 
@@ -352,7 +353,8 @@ TEST_F(PagesLayout, EveryControlHasItsKindContainerPageTextRangeAndStateInCreati
     EXPECT_EQ(KindOf(w), row.Kind);
     EXPECT_EQ(ContainerOf(w), row.Container);
     EXPECT_EQ(PageOf(f.MainTabs, w), row.Page);
-    if (row.Text) { EXPECT_EQ(TextOf(w), row.Text); }
+    // Start-up writes the Russian captions over the texts of the table below.
+    if (row.Text) { EXPECT_EQ(TextOf(w), CaptionOf(row.Name, kLangRussian).value_or(row.Text)); }
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
       EXPECT_EQ(b->isChecked(), (row.Flags & kTicked) != 0);
     }
