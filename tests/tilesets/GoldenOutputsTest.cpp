@@ -50,7 +50,7 @@ PSpriteGenerator PictureGenerator() {
 TBytes PictureBytes(const TSpriteGenerator& g) {
   TGoldenBytes out;
   out.AddU32(static_cast<uint32_t>(g.PictureWidth)).AddU32(static_cast<uint32_t>(g.PictureHeight));
-  for (const auto& column : g.Picture) out.Add(column);
+  for (size_t x = 0; x < g.Picture.Columns(); ++x) out.Add(g.Picture[x]);
   return out.Add(g.Palette).Take();
 }
 
@@ -62,8 +62,8 @@ TBytes Written(const std::function<void(TByteWriter&)>& write) {
   return w.Take();
 }
 
-std::vector<TTileset*> Pointers(std::vector<TTileset>& tilesets) {
-  std::vector<TTileset*> out;
+std::vector<const TTileset*> Pointers(std::vector<TTileset>& tilesets) {
+  std::vector<const TTileset*> out;
   for (TTileset& ts : tilesets) out.push_back(&ts);
   return out;
 }
@@ -141,7 +141,7 @@ TEST(GoldenOutputs, TilesetFiles) {
          std::vector<TTileset> sets = {MakeTestTileset(4), MakeTestTileset(5)};
          std::vector<PTileset> back;
          EXPECT_EQ(ParseTilesetFile(MakeTilesetFileImage(Pointers(sets)), "x.res", back), "");
-         std::vector<TTileset*> again;
+         std::vector<const TTileset*> again;
          for (const PTileset& ts : back) again.push_back(ts.get());
          return MakeTilesetFileImage(again);
        },

@@ -46,7 +46,7 @@ TEST(ObstacleEditor, Edits) {
   PTileset ts = NewTileset();
   ResetTempObstacle(*ts, 3, 2);
   EXPECT_EQ(ts->TempObstacle.Width, 3);
-  EXPECT_EQ(ts->TempObstacle.Grid, (std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(2, 0))));
+  EXPECT_EQ(ts->TempObstacle.Grid, TColumnGrid(3, 2, 0));
   EXPECT_EQ(ts->TempObstacle.High, -1);
 
   EXPECT_TRUE(AddMapCellToTempObstacle(*ts, map, P(0), P(0), 1));
@@ -86,7 +86,7 @@ TEST(ObstacleEditor, Edits) {
   EXPECT_TRUE(SetTempObstacleHeight(*sized, 0));
   EXPECT_EQ(sized->TempObstacle.Width, 255);
   EXPECT_EQ(sized->TempObstacle.Height, 0);
-  EXPECT_EQ(sized->TempObstacle.Grid.size(), 1u);
+  EXPECT_EQ(sized->TempObstacle.Grid.Columns(), 1u);
   ResetTempObstacle(*sized, -4, 900);
   EXPECT_EQ(sized->TempObstacle.Width, 0);
   EXPECT_EQ(sized->TempObstacle.Height, 255);
@@ -270,7 +270,7 @@ PSpriteGenerator PictureLoaderFixture() {
   PSpriteGenerator loader = NewSpriteGenerator();
   loader->PictureWidth = 300;
   loader->PictureHeight = 200;
-  loader->Picture.assign(300, std::vector<uint8_t>(200));
+  loader->Picture.Assign(300, 200);
   for (int x = 0; x < 300; ++x)
     for (int y = 0; y < 200; ++y) loader->Picture[x][y] = static_cast<uint8_t>(x + 3 * y);
   loader->PictureLoaded = 1;
@@ -282,7 +282,7 @@ TEST(ObstacleEditor, RoundTrips) {
   struct Case {
     const char* what;
     std::function<void(TTileset&)> edit;
-    std::vector<std::vector<uint8_t>> grid;  // expected [x][y]
+    TColumnGrid grid;  // expected [x][y]
   };
   const Case cases[] = {
       {"add, replace, remove, pass, size edit, shift",
@@ -327,7 +327,7 @@ TEST(ObstacleEditor, RoundTrips) {
     AddGeneratorMix(ts, *gen, kClassBandB);
     ASSERT_EQ(ts.Obstacles.size(), 3u);
     const TSRCObtacle& added = ts.Obstacles[2];
-    if (!c.grid.empty()) {
+    if (!c.grid.Empty()) {
       EXPECT_EQ(added.Grid, c.grid);
     }
     ASSERT_EQ(SaveTilesets(coll), "");
@@ -390,7 +390,7 @@ TEST(ObstacleEditor, PictureObstacle) {
 TEST(ObstacleEditor, RemoveLandColours) {
   PTileset ts = NewTileset();
   TSRCBitmap land;
-  std::memset(land.Tile.Pixels, 5, sizeof(land.Tile.Pixels));
+  std::memset(land.Tile.Pixels.Data(), 5, kTilePixels);
   land.Tile.Pixels[0][0] = 6;
   ts->LandList = {land};
   ResetTempObstacle(*ts, 2, 1);
@@ -421,9 +421,9 @@ TEST(ObstacleEditor, RemoveLandColours) {
 }
 
 TEST(ObstacleEditor, SaveRefusesAFileTheReaderRefuses) {
-  // Four 255 x 255 obstacles with one tile each: each obstacle is one the
-  // editor accepts, but together their grids ask for more memory than the
-  // reader grants the record.
+  // A thousand empty 255 x 255 obstacles: six bytes each in the file, but a
+  // 65,025-byte grid each once read, more memory than the reader grants a
+  // file of that size.
   TTempDir dir;
   TTilesetCollection coll;
   AddTileset(coll);
@@ -433,11 +433,9 @@ TEST(ObstacleEditor, SaveRefusesAFileTheReaderRefuses) {
   ASSERT_EQ(SaveTilesets(coll), "");
   const std::vector<uint8_t> before = ReadBytes(dir.File("big.res"));
   TTileset& big = *coll.Items[0];
-  for (int i = 0; i < 4; ++i) {
-    ResetTempObstacle(big, 255, 255);
-    AddTileToTempObstacle(big, i, i, MakeTestTile(i));
-    ASSERT_EQ(AddTempObstacleToTileset(big), "");
-  }
+  TSRCObtacle empty;
+  empty.Width = empty.Height = 255;
+  big.Obstacles.assign(1000, empty);
   AddSpriteToTileset(*coll.Items[1], MakeTestTile(9), kClassLand);
   const std::string err = SaveTilesets(coll);
   EXPECT_NE(err.find("big.res"), std::string::npos) << err;
@@ -448,8 +446,13 @@ TEST(ObstacleEditor, SaveRefusesAFileTheReaderRefuses) {
   TTilesetCollection other;
   ASSERT_EQ(LoadTilesetFile(other, dir.File("other.res")), "");
   EXPECT_EQ(other.Items[0]->LandList.size(), coll.Items[1]->LandList.size());
-  // Two of them fit.
-  big.Obstacles.resize(2);
+  // Obstacles made in the editor, even of the largest size, save and load.
+  big.Obstacles.clear();
+  for (int i = 0; i < 2; ++i) {
+    ResetTempObstacle(big, 255, 255);
+    AddTileToTempObstacle(big, i, i, MakeTestTile(i));
+    ASSERT_EQ(AddTempObstacleToTileset(big), "");
+  }
   EXPECT_EQ(SaveTilesets(coll), "");
   TTilesetCollection back;
   ASSERT_EQ(LoadTilesetFile(back, dir.File("big.res")), "");

@@ -20,7 +20,7 @@ namespace {
 TSRCBitmap Solid(uint8_t colour, uint8_t cls) {
   TSRCBitmap bmp;
   bmp.Class = cls;
-  std::memset(bmp.Tile.Pixels, colour, sizeof(bmp.Tile.Pixels));
+  std::memset(bmp.Tile.Pixels.Data(), colour, kTilePixels);
   return bmp;
 }
 
@@ -35,7 +35,7 @@ TSRCObtacle FullObstacle(uint16_t w, uint16_t h, uint32_t seed) {
   TSRCObtacle ob;
   ob.Width = w;
   ob.Height = h;
-  ob.Grid.assign(w, std::vector<uint8_t>(h, kPassBlocked));
+  ob.Grid.Assign(w, h, kPassBlocked);
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) {
       ob.Tiles.push_back(MakeTestTile(seed++, kPassBlocked));
@@ -452,7 +452,8 @@ TEST(SpriteEditorAdds, RawSpritesByClass) {
     const TSRCBitmap& bmp = list->front();
     EXPECT_EQ(bmp.Kind, kSpriteRaw);
     EXPECT_EQ(bmp.Class, cls);
-    EXPECT_EQ(std::memcmp(&bmp.Tile, &tile, sizeof(tile)), 0);
+    const TSpriteTile held = bmp.Tile;
+    EXPECT_EQ(std::memcmp(&held, &tile, sizeof(tile)), 0);
     EXPECT_TRUE(bmp.Colors.empty());
     EXPECT_EQ(bmp.ColorHigh, -1);
     int32_t highs = ts->LandHigh + ts->WaterHigh + ts->BeachHigh + ts->BandAHigh + ts->BandBHigh;
@@ -525,7 +526,8 @@ TEST(SpriteEditorAdds, SingleColours) {
   EXPECT_EQ(mix.Weights, (std::vector<uint16_t>{1, 255, 255}));  // the two colours weigh the same
   EXPECT_EQ(mix.ColorHigh, 2);
   const TSpriteTile zero = EmptySpriteTile();
-  EXPECT_EQ(std::memcmp(&mix.Tile, &zero, sizeof(zero)), 0);  // not animated
+  const TSpriteTile held = mix.Tile;
+  EXPECT_EQ(std::memcmp(&held, &zero, sizeof(zero)), 0);  // not animated
 
   // A colour joining a raw sprite makes it a mix.
   AddSpriteToTileset(*ts, MakeTestTile(2), kClassLand);

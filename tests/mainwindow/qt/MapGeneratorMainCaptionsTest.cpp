@@ -199,9 +199,11 @@ TEST_F(Captions, TheTemplateCaptionsOfTheLanguageReachTheSettingsAndTheMapSource
     SelectLanguage(lang);
     TGeneratorSettings settings;
     FillGeneratorSettings(f, settings);
-    for (const TTemplateRadio& r : TemplateRadios())
-      if (r.Kind < settings.TemplateCaptions.size() && r.Kind != 1)
+    for (const TTemplateRadio& r : TemplateRadios()) {
+      if (r.Kind < settings.TemplateCaptions.size() && r.Kind != 1) {
         EXPECT_EQ(settings.TemplateCaptions[r.Kind], CaptionOf((f.*(r.Radio))->objectName().toStdString(), lang));
+      }
+    }
     TMapGenerator& gen = *Globals.Generator;
     FillGeneratorSettings(f, gen.Settings);
     ASSERT_EQ(DrawTemplate(gen, 1, nullptr), "");
