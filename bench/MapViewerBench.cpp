@@ -27,6 +27,7 @@
 #include "mainwindow/PhotoMap.h"
 #include "mainwindow/qt/MapViewPaint.h"
 #include "mapmodel/QTNKvoMapExports.h"
+#include "SmokeRun.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "support/ChildRun.h"
 
@@ -34,17 +35,6 @@ namespace {
 
 // The viewer box on a 661 x 534 window: the page less the left panel.
 constexpr int kBoxWidth = 661 - 159, kBoxHeight = 510;
-
-bool SmokeRun() {
-  static const bool smoke = [] {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string arg;
-    while (std::getline(in, arg, '\0'))
-      if (arg == "--benchmark_min_time=0" || arg == "--benchmark_min_time=0s") return true;
-    return false;
-  }();
-  return smoke;
-}
 
 void NeedQt() {
   static std::unique_ptr<QGuiApplication> app = [] {

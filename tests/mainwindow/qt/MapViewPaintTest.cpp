@@ -48,7 +48,7 @@ TEST(MapViewPaint, TheVisiblePartInItsColoursAndTheBackgroundAround) {
   // Without a picture, or with a damaged one, the box is background.
   TBitmap8 damaged = picture;
   damaged.Pixels.resize(10);
-  for (const TBitmap8* none : {static_cast<const TBitmap8*>(nullptr), &damaged}) {
+  for (const TBitmap8* none : {static_cast<const TBitmap8*>(nullptr), static_cast<const TBitmap8*>(&damaged)}) {
     QImage box(40, 30, QImage::Format_RGB32);
     box.fill(Qt::white);
     {
