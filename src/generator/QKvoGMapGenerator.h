@@ -197,11 +197,11 @@ struct TGeneratorGrid {
   bool operator==(const TGeneratorGrid&) const = default;
 };
 
-// Sketch codes.
+// Sketch codes; land, water and shore are the codes of the pass types.
 enum : uint8_t {
-  kSketchLand = 0,
-  kSketchWater = 1,
-  kSketchShore = 2,
+  kSketchLand = kPassLand,
+  kSketchWater = kPassWater,
+  kSketchShore = kPassShore,
   kSketchShallow = 3,
   kSketchBeachMark = 6,
   kSketchLandByShore = 50,
