@@ -18,14 +18,6 @@ namespace {
 using wrxfix::AttachmentOf;
 using wrxfix::MakeTree;
 
-std::vector<uint8_t> Block(uint8_t type, const std::vector<uint8_t>& body) {
-  TByteWriter w;
-  w.WriteU8(type);
-  w.WriteU32(static_cast<uint32_t>(body.size()));
-  w.WriteBytes(body);
-  return w.Take();
-}
-
 void SaveMap(const TTempDir& dir, const std::string& name, int sprites, uint32_t seed = 1) {
   TKvoMap gm = MakeTestMap(sprites, seed);
   ASSERT_EQ(SaveWRL(gm, dir.Path(), "saving", nullptr, false), "");
@@ -164,7 +156,9 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
     EXPECT_EQ(!f.AttachedFilesGroup->isHidden(), c.Attached);
     EXPECT_EQ(!f.WrxExtractGroup->isHidden(), c.Outcome != Game);
     EXPECT_EQ(!f.WrxInfoBox->isHidden(), c.Info);
-    if (c.Outcome != Game) EXPECT_EQ(Items(f.WrxMapList), c.MapList);
+    if (c.Outcome != Game) {
+      EXPECT_EQ(Items(f.WrxMapList), c.MapList);
+    }
   }
   // The preview box shows the map's minimap (its top-left pixel, stretched).
   const QImage preview = f.ConvPreviewBox->grab().toImage();
