@@ -2,19 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "mainwindow/Converter.h"
+#include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
-constexpr size_t kBmpHeadersBytes = 14 + 40;
+// Enough for the file header and the largest information header.
+constexpr size_t kBmpHeadersBytes = 1024;
 // Room for the largest information header, a colour table and gaps.
 constexpr int64_t kBmpOverheadBytes = 64 * 1024;
-
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 void Say(IMessageSink* messages, const std::string& text) {
   if (messages) messages->ShowMessage(text);
@@ -66,10 +66,11 @@ std::string CheckPhotoPicture(const std::string& path, int32_t& side) {
   if (!f) return "Cannot read the file " + path;
   const size_t got = std::fread(h, 1, sizeof h, f);
   std::fclose(f);
-  if (got < sizeof h || U16(h) != 0x4D42 || U32(h + 14) < 40 || U16(h + 28) != 8 || U32(h + 30) != 0)
+  TBmpLayout layout;
+  if (!ReadBmpHeaders(std::span<const uint8_t>(h, got), layout).empty() || layout.Info.biBitCount != 8 ||
+      layout.Info.biCompression != 0)
     return kNot256ColorBmp;
-  const int64_t width = static_cast<int32_t>(U32(h + 18));
-  const int64_t height = std::llabs(static_cast<int32_t>(U32(h + 22)));
+  const int64_t width = layout.Width, height = layout.Rows;
   if (width != height || (width != kPhotoSideFull && width != kPhotoSideHalf)) return kPhotoSizeMessage;
   if (FileSize(path) > width * height + kBmpOverheadBytes)
     return "Damaged BMP file: " + path + " is larger than a picture of its size";

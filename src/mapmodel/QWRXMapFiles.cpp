@@ -162,9 +162,10 @@ bool PutAttachment(TByteWriter& w, const TAttFList& a) {
 
 // ---- reading ----
 
-// A bare file name safe to join to a folder.
-std::string SafeAttachmentName(const std::string& stored) {
-  std::string name = ExtractFileName(Cp1251ToUtf8(stored));
+// A bare file name safe to join to a folder, from the stored name already
+// read into UTF-8 (decoded once, as the extraction decodes it).
+std::string SafeAttachmentName(const std::string& storedUtf8) {
+  std::string name = ExtractFileName(storedUtf8);
   name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
   if (name.empty() || name == "." || name == "..") name = "attachment";
   return name;

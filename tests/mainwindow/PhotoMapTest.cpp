@@ -9,53 +9,14 @@
 #include "mainwindow/PhotoMap.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "platform/FileUtils.h"
+#include "support/PhotoPictures.h"
 #include "support/TestSupport.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
-// The picture's colour table: 16 colours that the map palette lacks.
-TPalette PictureColours() {
-  TPalette p{};
-  for (int i = 0; i < 16; ++i) p[i] = MakeRGBQuad(uint8_t(17 * i), uint8_t(200 - 9 * i), uint8_t(40 + 11 * i));
-  return p;
-}
-
-// The picture index at (x, y): varies inside each square and between them.
-uint8_t PictureIndex(int x, int y) { return static_cast<uint8_t>(((x * 7 + y * 3) / 5 + (x / 64) * 3 + y / 32) % 16); }
-
-// A side x side 8-bit BMP with the pattern (top-down when asked).
-void WritePicture(const std::string& path, int side, bool topDown = false) {
-  TByteWriter out;
-  WriteBmp8Image(out, side, side, PictureColours(), [&](int y, uint8_t* row) {
-    for (int x = 0; x < side; ++x) row[x] = PictureIndex(x, y);
-  });
-  std::vector<uint8_t> bytes = out.Bytes();
-  if (topDown) {  // the same picture stored top row first
-    const int32_t negative = -side;
-    std::memcpy(&bytes[22], &negative, 4);
-    std::vector<uint8_t> flipped(bytes.begin(), bytes.begin() + 1078);
-    for (int k = side - 1; k >= 0; --k)
-      flipped.insert(flipped.end(), bytes.begin() + 1078 + static_cast<size_t>(k) * side,
-                     bytes.begin() + 1078 + static_cast<size_t>(k + 1) * side);
-    bytes.swap(flipped);
-  }
-  WriteBytes(path, bytes);
-}
-
-// Headers only, claiming a picture of w x h at bits per pixel.
-void WriteHeaders(const std::string& path, int32_t w, int32_t h, uint16_t bits = 8) {
-  std::vector<uint8_t> b(54, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  b[10] = 54;
-  b[14] = 40;
-  std::memcpy(&b[18], &w, 4);
-  std::memcpy(&b[22], &h, 4);
-  b[26] = 1;
-  std::memcpy(&b[28], &bits, 2);
-  WriteBytes(path, b);
-}
+using photo::WriteHeaders;
+using photo::WritePicture;
 
 class TRowProgress : public IProgress {
  public:
@@ -93,7 +54,7 @@ TEST(PhotoMap, BothSizesGiveOneSpritePerCellShowingItsSquare) {
       for (int j = 0; j < 64; j += 3)
         for (int i = 0; i < 64; i += 5)
           ASSERT_EQ(gm.Palette[t.Pixels[j][i]],
-                    PictureColours()[PictureIndex(column * cut + i / scale, row * cut + j / scale)])
+                    photo::Colours()[photo::Index(column * cut + i / scale, row * cut + j / scale)])
               << side << " sprite " << n << " at " << i << "," << j;
       ASSERT_EQ(gm.Minimap[n], t.Pixels[32][32]);
     }

@@ -50,6 +50,11 @@ class TQtFileDialog : public QObject, public IFileChooser {
   std::string SaveFile(const std::string& folder, const std::string& filter) override {
     return ToStd(QFileDialog::getSaveFileName(owner_, QString(), Utf8(folder), QtFilter(filter)));
   }
+  std::string Choose(const TFileDialogState& state) override {
+    const QString start = Utf8(state.Folder + ExtractFileName(state.FileName));
+    return ToStd(state.SaveMode ? QFileDialog::getSaveFileName(owner_, QString(), start, QtFilter(state.Filter))
+                                : QFileDialog::getOpenFileName(owner_, QString(), start, QtFilter(state.Filter)));
+  }
 
  private:
   QWidget* owner_;
@@ -475,6 +480,7 @@ void FormDestroy(TMainForm& form) {
     if (timer) timer->stop();
   Globals.SpriteEditorBitmap.reset();
   Globals.LoadedPictureBitmap.reset();
+  Globals.SpriteSheetCache.reset();
   form.PassOverlay.reset();
   Globals.MapViewBitmap.reset();
   Globals.Generator.reset();
@@ -487,6 +493,16 @@ void FormDestroy(TMainForm& form) {
   Globals.Tilesets.reset();
   Globals.SpriteGenerator.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
+}
+
+std::string ExecuteFileDialog(TMainForm& form) {
+  if (!form.FileDialog) return "";
+  TFileDialogState& state = form.FileDialogState;
+  const std::string chosen = form.FileDialog->Choose(state);
+  if (chosen.empty()) return "";
+  state.Folder = ExtractFilePath(chosen);
+  state.FileName = ExtractFileName(chosen);
+  return chosen;
 }
 
 // ------------------------------------------------------------------ wiring
@@ -542,6 +558,10 @@ void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
 
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
   if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler, true));
+}
+
+void OnTextEdited(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
+  if (edit) QObject::connect(edit, &QLineEdit::textEdited, edit, ClickRun(form, edit, handler, true));
 }
 
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler) {

@@ -55,6 +55,15 @@ class TPanel;
 // Dialogs
 // ---------------------------------------------------------------------------
 
+// What the shared file dialog keeps from one use to the next: the commands
+// set what they need and leave the rest as the last use left it.
+struct TFileDialogState {
+  std::string Folder;    // with a trailing separator, or ""
+  std::string Filter;    // pairs "description|pattern" joined by '|'
+  std::string FileName;  // proposed, and the name part of the last choice
+  bool SaveMode = false;
+};
+
 // The open/save file dialog shared by every command that asks for a file.
 // filter: pairs "description|pattern" joined by '|' (several patterns of one
 // pair separated by ';'). Returns the chosen path, or "" when cancelled.
@@ -63,6 +72,11 @@ class IFileChooser {
   virtual ~IFileChooser() = default;
   virtual std::string OpenFile(const std::string& folder, const std::string& filter) = 0;
   virtual std::string SaveFile(const std::string& folder, const std::string& filter) = 0;
+  // The dialog as state describes it, with its file name proposed; by
+  // default an open or save dialog of its folder and filter.
+  virtual std::string Choose(const TFileDialogState& state) {
+    return state.SaveMode ? SaveFile(state.Folder, state.Filter) : OpenFile(state.Folder, state.Filter);
+  }
 };
 
 // The folder-browse dialog; returns the chosen folder, or "" when cancelled.
@@ -779,6 +793,8 @@ class TMainForm {
   // Above zero while bodies that are not built yet stay silent (construction,
   // page-show, paint, mouse, scroll, key and timer events).
   int QuietStubs = 0;
+  // The state of FileDialog between its uses.
+  TFileDialogState FileDialogState;
 
   // Makes the 3D preview's device on the preview box (none: "Unable to init
   // D3D mode"): the OpenGL device, unless a test gives another.
@@ -822,6 +838,8 @@ struct TMapGeneratorMainGlobals {
   std::unique_ptr<TBitmap8> MapViewBitmap;
   std::unique_ptr<TBitmap8> LoadedPictureBitmap;
   std::unique_ptr<TBitmap8> SpriteEditorBitmap;
+  // The sprite sheet of CurMap that the tilesets page shows (3 a row, gap 1).
+  std::unique_ptr<TBitmap8> SpriteSheetCache;
   int32_t MapViewOffsetX = 0, MapViewOffsetY = 0, MapViewLastX = 0, MapViewLastY = 0;
   int32_t ObstacleMouseX = 0, ObstacleMouseY = 0;
   uint8_t Lang = 1;  // 0 English, 1 Russian, 2 the Russian slang variant
@@ -909,6 +927,7 @@ void OnClick(TMainForm& form, QObject* control, TClickHandler handler);  // butt
 void OnScroll(TMainForm& form, QScrollBar* bar, TClickHandler handler);
 void OnTextChange(TMainForm& form, QLineEdit* edit, TClickHandler handler);
 void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler);
+void OnTextEdited(TMainForm& form, QLineEdit* edit, TClickHandler handler);  // typing, not setText
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler);
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler);
 void OnPaint(TMainForm& form, TPaintBox* box, TPaintHandler handler);
@@ -958,6 +977,10 @@ struct TTemplateRadio {
   uint8_t Kind;
 };
 const std::vector<TTemplateRadio>& TemplateRadios();
+
+// Shows FileDialog as form.FileDialogState describes it; a choice becomes
+// the state's folder and file name. "" when cancelled.
+std::string ExecuteFileDialog(TMainForm& form);
 
 // Handlers whose bodies come with their features (MapGeneratorMainCommands.h
 // names the file of each).

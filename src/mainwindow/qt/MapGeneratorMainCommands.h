@@ -159,9 +159,10 @@ void Cmd50ScaleToView(TMainForm& form);
 void CmdMaxScaleToView(TMainForm& form);
 // The map-view branch of BoxMouse (mouse move of ViewerBox).
 void ViewerBoxMouse(TMainForm& form, const TMouseArgs& args);
-// The paint of ViewerBox: draws the finished map view (MapViewBitmap at the
-// view's offsets, the uncovered strips filled); it builds nothing.
+// The ViewerBox row of PaintBoxes (the finished map view; it builds
+// nothing) and the MapViewTimer tick of TimerTick.
 void PaintViewerBox(TMainForm& form, QPainter& painter);
+void MapViewTimerTick(TMainForm& form);
 
 // MapGeneratorMainConverter.cpp: converter and WRX attachments
 // (AttachCommentChar and FileMenuItem are this file's too).
@@ -181,8 +182,8 @@ bool MapDirBrowseButtonClick(TMainForm& form);   // true: MapDirPathPanel is cli
 void MapDirPathPanelClick(TMainForm& form);
 void MapListViewClick(TMainForm& form);
 void WrxAttachListClick(TMainForm& form);
-// The paint of ConvPreviewBox: draws the finished minimap picture of CurMap
-// over the box; it builds nothing.
+// The ConvPreviewBox row of PaintBoxes (the finished minimap picture of
+// CurMap; it builds nothing).
 void PaintConvPreviewBox(TMainForm& form, QPainter& painter);
 
 // MapGeneratorMainTilesetTools.cpp: the tileset page tools (BoxDblClick,

@@ -562,6 +562,7 @@ void WireOtherPages(TMainForm& f) {
   // The paint boxes, each event to the handler its box uses.
   OnMouseDown(f, f.ViewerBox, PreviewMouseDown);
   OnMouseMove(f, f.ViewerBox, BoxMouse);
+  if (f.ViewerBox) f.ViewerBox->setMouseTracking(true);  // moves without a button: the drag's start and the capture cell
   OnPaint(f, f.ViewerBox, PaintBoxes);
   OnPaint(f, f.ConvPreviewBox, PaintBoxes);
   OnMouseDown(f, f.MapSpritesBox, BoxMouse);

@@ -20,7 +20,6 @@
 #include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
-#include "mapmodel/QTNKvoMapRender.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
 #include "preview3d/qt/GL3DDevice.h"
@@ -41,7 +40,6 @@ T3DPreview& Preview() { return Globals.Preview3D; }
 
 // What the ticks and the switch do to the shared objects, for the busy guard.
 constexpr TCommandClass kSketchRedraw{false, kGenerator, kTilesets};  // DrawTemplate, GetPreview
-constexpr TCommandClass kMapViewRender{false, 0, kCurMap};
 constexpr TCommandClass kSceneBuild{false, kGenerator, kTilesets};  // the switch redraws at scale 2 first
 
 // The smallest preview box the 3D switch makes.
@@ -78,17 +76,6 @@ void OnPreviewRegenTimer(TMainForm& f) {
     TMainForm::StartTimer(f.GeneratorWaitTimer);
   else
     RepaintGenPreview(f);
-}
-
-void OnMapViewTimer(TMainForm& f) {
-  f.MapViewTimer->stop();
-  TKvoMap* gm = Globals.CurMap.get();
-  if (!Globals.MapViewBitmap && gm && gm->Loaded && !gm->Busy && MayRun(f, kMapViewRender)) {
-    const TMapGrid* overlay = Ticked(f.ShowPassCheck) ? f.PassOverlay.get() : nullptr;
-    Globals.MapViewBitmap =
-        RenderMapBitmap(*gm, static_cast<uint8_t>(f.MapViewScale & 0xFF), overlay, nullptr, f.Messages);
-  }
-  Repaint(f.ViewerBox);
 }
 
 void OnPictureRepaintTimer(TMainForm& f) {
@@ -162,7 +149,7 @@ struct TTickRow {
 };
 constexpr TTickRow kTicks[] = {
     {&TMainForm::PreviewRegenTimer, OnPreviewRegenTimer},
-    {&TMainForm::MapViewTimer, OnMapViewTimer},
+    {&TMainForm::MapViewTimer, MapViewTimerTick},
     {&TMainForm::PictureRepaintTimer, OnPictureRepaintTimer},
     {&TMainForm::StrokeSettleTimer, OnStrokeSettleTimer},
     {&TMainForm::ResizeTimer, OnResizeTimer},

@@ -23,8 +23,14 @@ class TQueuedChooser : public IFileChooser, public IFolderChooser {
   std::string OpenFile(const std::string& folder, const std::string& filter) override { return Next(folder, filter); }
   std::string SaveFile(const std::string& folder, const std::string& filter) override { return Next(folder, filter); }
   std::string ChooseFolder(const std::string& start) override { return Next(start, ""); }
+  std::string Choose(const TFileDialogState& state) override {
+    LastName = state.FileName;
+    LastSaveMode = state.SaveMode;
+    return Next(state.Folder, state.Filter);
+  }
   std::deque<std::string> Answers;
-  std::string LastFolder, LastFilter;
+  std::string LastFolder, LastFilter, LastName;
+  bool LastSaveMode = false;
   int Calls = 0;
 
  private:
