@@ -52,7 +52,9 @@ TEST_F(GeneratorCommands, EachFormatShowsItsOptionGroupAndTheCloneItsName) {
 
   f.FormatWrxRadio->click();
   EXPECT_FALSE(f.WrxOptionsGroup->isHidden());
-  EXPECT_EQ(f.WrxOptionsGroup->height(), 118);  // as created, until its own fold command unfolds it
+  // Unfolded by its own fold command to the height of its rows.
+  EXPECT_EQ(f.WrxOptionsToggleButton->text().toStdString(), "^");
+  EXPECT_EQ(f.WrxOptionsGroup->height(), 114);
   EXPECT_TRUE(f.JtOptionsGroup->isHidden());
 
   f.FormatJtRadio->click();

@@ -328,6 +328,7 @@ class MapView : public TPreviewTest {
     map->PassTable = {0, 0};
     for (int i = 0; i < 500; ++i) map->Cells[static_cast<size_t>(i)] = 1;
     Globals.CurMap = map;
+    f.MapViewScale = 16;  // four pixels a cell
     Globals.MapViewBitmap = std::make_unique<TBitmap8>();
     Globals.MapViewBitmap->Resize(448, 448);
     Globals.MapViewOffsetX = Globals.MapViewOffsetY = 0;
@@ -341,7 +342,14 @@ class MapView : public TPreviewTest {
   static int CellsShowing(const TKvoMap& map, uint16_t sprite) {
     return static_cast<int>(std::count(map.Cells.begin(), map.Cells.end(), sprite));
   }
-  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) { Press(Form->ViewerBox, x, y, button); }
+  // A click on the view; "GenPassGrid" drops the view's picture, which is
+  // rendered again before the next click.
+  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    Press(Form->ViewerBox, x, y, button);
+    Settle();
+    ASSERT_NE(Globals.MapViewBitmap, nullptr);
+    ASSERT_EQ(Globals.MapViewBitmap->Width, 448);
+  }
   std::vector<std::string> Trace;
 };
 
