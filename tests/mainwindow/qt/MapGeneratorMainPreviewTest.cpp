@@ -408,6 +408,24 @@ TEST_F(DuringACompile, TheTilesetTheSceneAndTheStrokesStayAsTheyAre) {
   EXPECT_EQ(Messages.Messages, Strings{});
 }
 
+// The sketch picture is not taken from the compile's scale-16 sketch (a
+// picture of 3520 x 3520 pixels).
+TEST_F(DuringACompile, TheSketchPictureWaitsForTheEndOfTheRun) {
+  TMainForm& f = StartRecorded();
+  ASSERT_EQ(f.PreviewPicture.Width, 220);
+  TMapGenerator& gen = *Globals.Generator;
+  bool tried = false;
+  CompileWhile([&] {
+    if (gen.Idle != 0 || gen.SketchScale != 16) return false;
+    tried = true;
+    TimerTick(f, f.PreviewDrawTimer);
+    EXPECT_EQ(gen.PreviewBitmap, nullptr);
+    EXPECT_EQ(f.PreviewPicture.Width, 220);
+    return true;
+  });
+  EXPECT_TRUE(tried);
+}
+
 class PreviewPaint : public TPreviewTest {};
 
 TEST_F(PreviewPaint, TheBoxDrawsTheWindowsPictureAndBuildsNothing) {
