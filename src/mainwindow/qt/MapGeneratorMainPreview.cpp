@@ -7,8 +7,8 @@
 // timer again. Paint only draws pictures that ticks and change handlers made
 // before; it builds, sizes and shows nothing.
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -39,8 +39,8 @@ void Repaint(QWidget* box) {
 T3DPreview& Preview() { return Globals.Preview3D; }
 
 // What the ticks and the switch do to the shared objects, for the busy guard.
-constexpr TCommandClass kSketchRedraw{false, kGenerator, kTilesets};  // DrawTemplate, GetPreview
-constexpr TCommandClass kSceneBuild{false, kGenerator, kTilesets};  // the switch redraws at scale 2 first
+// DrawTemplate and GetPreview; the 3D switch too, which redraws at scale 2 first.
+constexpr TCommandClass kSketchRedraw{false, kGenerator, kTilesets};
 
 // The smallest preview box the 3D switch makes.
 constexpr int kMinPreviewBox = 10;
@@ -309,7 +309,7 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
     TMainForm::StartTimer(f.PreviewRegenTimer);
     return;
   }
-  if (!MayRun(f, kSceneBuild)) {
+  if (!MayRun(f, kSketchRedraw)) {
     if (!sender) TMainForm::StartTimer(f.GeneratorWaitTimer);
     return;
   }
