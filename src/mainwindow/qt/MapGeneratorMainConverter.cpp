@@ -278,7 +278,7 @@ void CmdExtractFile(TMainForm& f) {
   const std::string chosen = ExecuteFileDialog(f);
   dialog.SaveMode = false;
   if (chosen.empty()) return;
-  ShowFailures(f, {ExtractAttachment(*Globals.CurWRX, selected, chosen)});
+  ShowFailures(f, {ExtractAttachment(*Globals.CurWRX, selected, chosen).Message});
 }
 
 void CmdDelCurMap(TMainForm& f) {
