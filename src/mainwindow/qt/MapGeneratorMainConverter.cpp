@@ -100,12 +100,11 @@ TConvertSettings SettingsOf(TMainForm& f) {
 
 // The question before a move replaces a file, in the current language.
 bool MayReplace(TMainForm& f, const std::string& target) {
-  TQtQuestion own(f.Form);
-  IQuestion* ask = f.Questions ? f.Questions : &own;
+  if (!f.Questions) return false;
   const bool english = Globals.Lang == 0;
   const std::string text = english ? "The file " + target + " already exists. Replace it?"
                                    : "Файл " + target + " уже существует. Заменить его?";
-  return ask->Ask(text, english ? std::vector<std::string>{"Yes", "No"}
+  return f.Questions->Ask(text, english ? std::vector<std::string>{"Yes", "No"}
                                 : std::vector<std::string>{"Да", "Нет"}) == 0;
 }
 
