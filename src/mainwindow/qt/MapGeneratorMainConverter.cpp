@@ -24,7 +24,6 @@
 #include "mapmodel/QWRXMapLists.h"
 #include "platform/FileUtils.h"
 #include "platform/qt/PaintBox.h"
-#include "platform/qt/QtInterfaces.h"
 
 namespace {
 
