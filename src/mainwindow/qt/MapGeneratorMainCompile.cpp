@@ -157,7 +157,8 @@ void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IPr
   if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
   // A stop given to an earlier merge must not cut this one short.
   Globals.OptimizeAbort = false;
-  OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
+  // A stopped merge keeps the merges done so far: the map is whole either way.
+  (void)OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
   if (std::string e = SaveWRL(*map, Globals.StartDir, name, nullptr, false); !e.empty()) return Show(f, e);
   map->FileName = name + ".wrl";
   WritePreviews(f, *map, name);

@@ -276,7 +276,8 @@ void CmdExtractFile(TMainForm& f) {
   const std::string chosen = ExecuteFileDialog(f);
   dialog.SaveMode = false;
   if (chosen.empty()) return;
-  ShowFailures(f, {ExtractAttachment(*Globals.CurWRX, selected, chosen)});
+  const TExtractResult extracted = ExtractAttachment(*Globals.CurWRX, selected, chosen);
+  if (extracted.Status != TExtractStatus::Extracted) ShowFailures(f, {extracted.Message});
 }
 
 void CmdDelCurMap(TMainForm& f) {
