@@ -24,7 +24,6 @@
 #include "mapmodel/QWRXMapLists.h"
 #include "platform/FileUtils.h"
 #include "platform/qt/PaintBox.h"
-#include "platform/qt/QtInterfaces.h"
 
 namespace {
 
@@ -100,12 +99,11 @@ TConvertSettings SettingsOf(TMainForm& f) {
 
 // The question before a move replaces a file, in the current language.
 bool MayReplace(TMainForm& f, const std::string& target) {
-  TQtQuestion own(f.Form);
-  IQuestion* ask = f.Questions ? f.Questions : &own;
+  if (!f.Questions) return false;
   const bool english = Globals.Lang == 0;
   const std::string text = english ? "The file " + target + " already exists. Replace it?"
                                    : "Файл " + target + " уже существует. Заменить его?";
-  return ask->Ask(text, english ? std::vector<std::string>{"Yes", "No"}
+  return f.Questions->Ask(text, english ? std::vector<std::string>{"Yes", "No"}
                                 : std::vector<std::string>{"Да", "Нет"}) == 0;
 }
 
@@ -278,7 +276,8 @@ void CmdExtractFile(TMainForm& f) {
   const std::string chosen = ExecuteFileDialog(f);
   dialog.SaveMode = false;
   if (chosen.empty()) return;
-  ShowFailures(f, {ExtractAttachment(*Globals.CurWRX, selected, chosen).Message});
+  const TExtractResult extracted = ExtractAttachment(*Globals.CurWRX, selected, chosen);
+  if (extracted.Status != TExtractStatus::Extracted) ShowFailures(f, {extracted.Message});
 }
 
 void CmdDelCurMap(TMainForm& f) {

@@ -79,16 +79,17 @@ void CmdOptimizeMap(TMainForm& f) {
   Enable({f.PhotoStopButton}, true);
   Log(f, "Optimizing map...");
   const uint16_t before = map->SpriteCount;
+  TOptimizeResult result;
   {
     TProgressCaption keep(f.PhotoOptimizeButton);
     TQtCaptionProgress progress(f.PhotoOptimizeButton);
     TMapBusy busy(*map);
-    (void)OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
+    result = OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
   }
   Enable({f.PhotoStopButton}, false);
   Enable({f.PhotoLoadButton, f.PhotoOptimizeButton}, true);
   DropMapViews(f);  // the sprites changed, whatever came of the merge
-  if (Globals.OptimizeAbort) return;
+  if (result != TOptimizeResult::Completed) return;  // stopped: nothing is written
   if (map->SpriteCount == before) {
     Log(f, "Unsucsess. Cannot optimize without losses of quality. :(");
     return;

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "mainwindow/qt/MapPagesFixture.h"
-#include "mapmodel/WrxFixtures.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
 
@@ -36,6 +35,9 @@ std::vector<uint8_t> WrxStoring(const std::vector<std::pair<std::string, std::st
 
 class Attachments : public TMapPagesTest {
  protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(KVO_TEST_BIN_DIR) + "/Starter.res", Dir.File("Starter.res"));
+  }
   // Types text into the comment edit.
   void TypeComment(const std::string& text) {
     Form->WrxAttachCommentEdit->setText(QString::fromStdString(text));
@@ -56,6 +58,7 @@ TEST_F(Attachments, ChosenWithCommentsWrittenWithTheMapAndExtractedByteForByte) 
 
   TMainForm& f = OpenShown();
   ShowPage(f.GeneratorPage);
+  Click(f.FormatWrxRadio);
   Click(f.WrxAttachCheck);
   EXPECT_FALSE(f.WrxAttachGroup->isHidden());
   EXPECT_EQ(f.WrxAttachGroup->height(), 111);
@@ -86,16 +89,15 @@ TEST_F(Attachments, ChosenWithCommentsWrittenWithTheMapAndExtractedByteForByte) 
   EXPECT_EQ(Globals.CurWRX->Attachments[0].Text, "о файле zeros.bin");
 
   // The WRX compile writes the attachment list of CurWRX with the map.
-  {
-    PWRXMap tree = wrxfix::MakeTree(40, 40, 6);
-    tree->HasAttachments = 1;
-    tree->Attachments = Globals.CurWRX->Attachments;
-    ASSERT_EQ(SaveWRXtoFile(*tree, Globals.StartDir, "att"), "");
-  }
+  const std::string map = f.MapNameEdit->text().toStdString() + ".wrl";
+  Click(f.CompileButton);
+  ASSERT_TRUE(FileExists(Dir.File(map)));
+  EXPECT_TRUE(Messages.Messages.empty());
   std::filesystem::remove_all(Dir.File("files"));
 
   ShowPage(f.ConverterPage);
-  ASSERT_TRUE(ClickRow("att.wrx"));
+  ASSERT_TRUE(ClickRow(map));
+  EXPECT_EQ(f.MapSource, 2);
   EXPECT_FALSE(f.AttachedFilesGroup->isHidden());
   EXPECT_FALSE(f.AttachRemoveButton->isEnabled());
   EXPECT_EQ(Items(f.AttachedFilesList), (std::vector<std::string>{"zeros.bin", "empty.dat", "заметка.txt"}));

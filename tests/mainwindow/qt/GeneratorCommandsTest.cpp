@@ -52,9 +52,11 @@ TEST_F(GeneratorCommands, EachFormatShowsItsOptionGroupAndTheCloneItsName) {
 
   f.FormatWrxRadio->click();
   EXPECT_FALSE(f.WrxOptionsGroup->isHidden());
-  // Unfolded by its own fold command to the height of its rows.
+  // Unfolded by its toggle's click to the height of what it shows.
+  EXPECT_EQ(f.WrxOptionsGroup->height(), 28 + f.WrxPlayableCheck->height() + f.WrxAttachCheck->height() +
+                                             f.WrxCompactCheck->height() + f.WrxTextInfoCheck->height() +
+                                             f.WrxCommentPanel->height());
   EXPECT_EQ(f.WrxOptionsToggleButton->text().toStdString(), "^");
-  EXPECT_EQ(f.WrxOptionsGroup->height(), 114);
   EXPECT_TRUE(f.JtOptionsGroup->isHidden());
 
   f.FormatJtRadio->click();

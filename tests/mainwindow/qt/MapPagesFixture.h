@@ -28,25 +28,10 @@
 #include "mapmodel/QWRXMap.h"
 #include "platform/qt/PaintBox.h"
 
-// Answers every question with the next queued answer (-1 when none is left).
-class TQueuedQuestion : public IQuestion {
- public:
-  int Ask(const std::string& text, const std::vector<std::string>&) override {
-    Asked.push_back(text);
-    if (Answers.empty()) return -1;
-    const int a = Answers.front();
-    Answers.erase(Answers.begin());
-    return a;
-  }
-  std::vector<int> Answers;
-  std::vector<std::string> Asked;
-};
-
 class TMapPagesTest : public TMainWindowTest {
  protected:
   TMainForm& OpenShown() {
     TMainForm& f = Open();
-    f.Questions = &Questions;
     f.Form->show();
     Settle();
     return f;
@@ -113,8 +98,6 @@ class TMapPagesTest : public TMainWindowTest {
     Globals.CurMap = std::make_shared<TKvoMap>(map);
     f.MapSource = 0;
   }
-
-  TQueuedQuestion Questions;
 };
 
 // A WRL file of the sized layout: w x h minimap and cells, n sprites.
