@@ -116,6 +116,20 @@ TEST(PhotoMap, PicturesOfOtherKindsOrSizesAreRefusedFromTheirHeaders) {
   EXPECT_NE(CheckPhotoPicture(dir.File("padded.bmp"), side), "");
 }
 
+TEST(PhotoMap, AMapThatCannotBeWrittenIsMadeAndTheLogSaysWhy) {
+  TTempDir dir;
+  WritePicture(dir.File("photo.bmp"), kPhotoSideHalf);
+  TKvoMap shown = MakeTestMap(1);
+  std::vector<std::string> log;
+  const TPhotoMapRun run = MakePhotoMap(dir.File("photo.bmp"), shown.Palette, dir.File("no folder/"), nullptr, nullptr,
+                                        [&](const std::string& line) { log.push_back(line); });
+  ASSERT_TRUE(run.Map);
+  EXPECT_TRUE(run.Map->Loaded);
+  EXPECT_NE(run.SaveFailure, "");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2], "Map complete, but not saved: " + run.SaveFailure);
+}
+
 TEST(PhotoMap, ColoursThatDoNotFitAreRefusedWithTheFittingsMessage) {
   TTempDir dir;
   TByteWriter out;
