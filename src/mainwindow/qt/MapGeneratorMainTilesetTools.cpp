@@ -4,6 +4,7 @@
 // Not built yet: each body says so (NotBuiltYet), handlers of page-show,
 // paint, mouse, scroll, key and timer events stay silent.
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/qt/PaintBox.h"
 
 void CmdLoadExtPic(TMainForm& form) { NotBuiltYet(form, "LoadExtPic"); }
 void CmdProcessSprite2(TMainForm& form) { NotBuiltYet(form, "ProcessSprite2"); }
@@ -35,3 +36,8 @@ void BoxDblClick(TMainForm&, QObject*, const TMouseArgs&) {}
 void TilesetMenuItem(TMainForm& form, QObject*) { NotBuiltYet(form, "TilesetMenuItem"); }
 void TilesetLabelEdited(TMainForm& form, QObject*) { NotBuiltYet(form, "TilesetLabelEdited"); }
 void PaletteReport(TMainForm& form, QObject*) { NotBuiltYet(form, "PaletteReport"); }
+
+void PaintTilesetPageBox(TMainForm&, QObject* box, QPainter& painter) { FillPaintBox(box, painter); }
+void TilesetPageBoxChanged(TMainForm&, QObject* box) {
+  if (auto* w = qobject_cast<QWidget*>(box)) w->update();
+}

@@ -30,7 +30,7 @@ QFont ToQtFont(const ITextDrawer::TFont& f) {
 
 void TQtMessageSink::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, OwnerCaption(owner_), ToQt(text), QMessageBox::Ok, owner_);
-  box.setTextFormat(Qt::PlainText);  // file names and figures are shown as they are, never as markup
+  box.setTextFormat(Qt::PlainText);  // texts name files, which may look like markup
   box.raise();
   box.activateWindow();
   box.exec();
