@@ -190,6 +190,19 @@ enum class TMsg : uint16_t {
   // mainwindow
   NotBuiltYet,
   TypeMapFileName,
+  MinimapPictureFailed,
+  FileCopiedNotRemoved,
+  MoveTargetNotFile,
+  CannotMoveFileTo,
+  BmpLargerThanPicture,
+  MapCompleteNotSaved,
+  ReplaceExistingFile,
+  AnswerYes,
+  AnswerNo,
+  NoGameMapOf,
+  CannotDeleteFile,
+  MapHasNoFileName,
+  OptimizedNotSaved,
   Count  // the number of messages
 };
 
