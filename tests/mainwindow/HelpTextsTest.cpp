@@ -17,12 +17,13 @@ const char* const kCommands[] = {
     "HNFlatBeach", "HResCompare", "HLoadBMP",  "HSwamp",    "HSelectMT",  "HWRX",             "HCHpass",
     "HOptimizeMap", "HMView",    "HMList",     "HMirror",   "HHandM",     "HComile",          "HPComile",
     "HRenaming",  "HCurmapSpr",  "HColls",     "HJTmap",    "HObRed",     "HSprStatt",        "HSprStat",
-    "HSprGen",    "HHWacc",      "HRelief",    "Hpropts"};
+    "HSprGen",    "HHWacc",      "HRelief",    "Hpropts",   "MakeOB",     "TsetRnm"};
 
 // The slang texts that are the Russian ones.
 const std::set<std::string> kSlangAsRussian = {"H3dPvOpts01", "HResCompare", "HWRX",      "HOptimizeMap", "HMView",
                                                "HMList",      "HRenaming",   "HCurmapSpr", "HColls",      "HJTmap",
-                                               "HObRed",      "HSprStatt",   "HSprStat",  "HSprGen"};
+                                               "HObRed",      "HSprStatt",   "HSprStat",  "HSprGen",
+                                               "MakeOB",      "TsetRnm"};
 
 std::string Help(const char* command, uint8_t lang) {
   const THelpText* row = FindHelpText(command);

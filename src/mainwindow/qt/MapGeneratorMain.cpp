@@ -467,6 +467,7 @@ void FormDestroy(TMainForm& form) {
     if (timer) timer->stop();
   Globals.SpriteEditorBitmap.reset();
   Globals.LoadedPictureBitmap.reset();
+  Globals.SpriteSheetCache.reset();
   form.PassOverlay.reset();
   Globals.MapViewBitmap.reset();
   Globals.Generator.reset();
@@ -477,6 +478,7 @@ void FormDestroy(TMainForm& form) {
   form.FolderListing.reset();
   Globals.Tilesets.reset();
   Globals.SpriteGenerator.reset();
+  Globals.PictureLoader.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
 }
 

@@ -806,10 +806,15 @@ struct TMapGeneratorMainGlobals {
   PWRXMap CurWRX;
   PTilesetCollection Tilesets;
   PSpriteGenerator SpriteGenerator;
+  // The picture import's generator: the loaded picture fitted to the map's
+  // palette and the square cut last; none until a picture is loaded.
+  PSpriteGenerator PictureLoader;
   std::unique_ptr<TMapGenerator> Generator;
   std::unique_ptr<TBitmap8> MapViewBitmap;
   std::unique_ptr<TBitmap8> LoadedPictureBitmap;
   std::unique_ptr<TBitmap8> SpriteEditorBitmap;
+  // The sprite sheet of CurMap that the tilesets page shows (3 a row, gap 1).
+  std::unique_ptr<TBitmap8> SpriteSheetCache;
   int32_t MapViewOffsetX = 0, MapViewOffsetY = 0, MapViewLastX = 0, MapViewLastY = 0;
   int32_t ObstacleMouseX = 0, ObstacleMouseY = 0;
   uint8_t Lang = 1;  // 0 English, 1 Russian, 2 the Russian slang variant

@@ -568,16 +568,19 @@ void WireOtherPages(TMainForm& f) {
   OnPaint(f, f.MapSpritesBox, PaintBoxes);
   OnMouseDown(f, f.TilesetSpritesBox, BoxMouse);
   OnMouseMove(f, f.TilesetSpritesBox, PreviewMouseUp);
+  if (f.TilesetSpritesBox) f.TilesetSpritesBox->setMouseTracking(true);  // the position its double click uses
   OnDoubleClick(f, f.TilesetSpritesBox, BoxDblClick);
   OnPaint(f, f.TilesetSpritesBox, PaintBoxes);
   OnMouseDown(f, f.SpriteEditBox, BoxMouse);
   OnMouseMove(f, f.SpriteEditBox, BoxMouse);
+  if (f.SpriteEditBox) f.SpriteEditBox->setMouseTracking(true);  // the cell and colour under the mouse
   OnPaint(f, f.SpriteEditBox, PaintBoxes);
   OnMouseDown(f, f.MaketBox, PreviewMouseDown);
   OnPaint(f, f.MaketBox, PaintBoxes);
   OnMouseUp(f, f.ObstacleEditBox, BoxClick);
   OnMouseDown(f, f.ObstacleEditBox, BoxDblClick);
   OnMouseMove(f, f.ObstacleEditBox, BoxMouse);
+  if (f.ObstacleEditBox) f.ObstacleEditBox->setMouseTracking(true);  // the cell its clicks act on
   OnDoubleClick(f, f.ObstacleEditBox, PreviewMouseDown);
   OnPaint(f, f.ObstacleEditBox, PaintBoxes);
   OnMouseDown(f, f.PictureBox, BoxMouse);
