@@ -84,13 +84,20 @@ void TilesetSetButtonClick(TMainForm& f) {
   TTilesetCollection* coll = Globals.Tilesets.get();
   TTileset* ts = CurrentTileset();
   if (!coll || !ts) return;
+  // A refused name or file name changes nothing.
+  const std::string oldName = ts->Name;
   if (const std::string refused = RenameTileset(*coll, *ts, TextOf(f.TilesetNameEdit)); !refused.empty()) {
     Say(f, refused);
     return;
   }
   // The file name: the folder of the old one, the ".res" rule; the folder
   // then holds what the manager shows.
-  Say(f, SetTilesetFileName(*coll, *ts, TextOf(f.TilesetFileEdit), Globals.StartDir));
+  if (const std::string refused = SetTilesetFileName(*coll, *ts, TextOf(f.TilesetFileEdit), Globals.StartDir);
+      !refused.empty()) {
+    ts->Name = oldName;
+    Say(f, refused);
+    return;
+  }
   ShowTilesetList(f.TilesetManagerList, true);
   SaveEveryTileset(f);
 }
