@@ -410,10 +410,12 @@ TEST_F(SpriteTools, UpdateMapFileRefusesWrxMapsAndUnnamedMapsAndMergesSmallMapsF
       {"999 sprites: merged first", 999, 0, "test.wrl", 998},
       {"1000 sprites: as they are", 1000, 0, "test.wrl", 1000},
       {"no file name", 999, 0, "", -1},
+      {"a file that cannot be written", 1000, 0, "test.wrl", -2},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
     std::filesystem::remove(Dir.File("test.wrl"));
+    if (row.Written == -2) std::filesystem::create_directory(Dir.File("test.wrl"));
     TKvoMap& map = LoadMap(row.Sprites);
     map.Sprites[1] = map.Sprites[0];  // one pair of equal sprites
     map.PassTable[1] = map.PassTable[0];
@@ -421,6 +423,12 @@ TEST_F(SpriteTools, UpdateMapFileRefusesWrxMapsAndUnnamedMapsAndMergesSmallMapsF
     f.MapSource = row.Source;
     Messages.Messages.clear();
     SendClick(f.PassSaveButton);
+    if (row.Written == -2) {
+      ASSERT_EQ(Messages.Messages.size(), 1u);
+      EXPECT_NE(LastMessage().find("test.wrl"), std::string::npos) << LastMessage();
+      EXPECT_TRUE(std::filesystem::is_directory(Dir.File("test.wrl")));
+      continue;
+    }
     if (row.Written < 0) {
       EXPECT_FALSE(FileExists(Dir.File("test.wrl")));
       EXPECT_FALSE(FileExists(Dir.File(".wrl")));

@@ -499,6 +499,8 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   ASSERT_EQ(ts.WaterList.size(), water + 1);
   EXPECT_TRUE(IsSquare(ts.WaterList.back().Tile, 54, 84));
   EXPECT_EQ(ts.Palette, Globals.PictureLoader->Palette);
+  ASSERT_NE(ts.ViewBitmap, nullptr);  // drawn again in the new palette
+  EXPECT_EQ(ts.ViewBitmap->Palette, ts.Palette);
   f.PickLandRadio->setChecked(true);
   Press(f.PictureBox, 70, 70, Qt::LeftButton);
   ASSERT_EQ(ts.LandList.size(), land + 1);
@@ -531,6 +533,16 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   EXPECT_EQ(ob.Tiles.size(), 2u);
   ASSERT_EQ(Messages.Messages.size(), 1u);
   EXPECT_EQ(LastMessage().rfind("Out of range", 0), 0u) << LastMessage();
+  // Sizes outside 1..255 are refused: the obstacle and the edits stay.
+  for (const char* size : {"0", "256"}) {
+    Messages.Messages.clear();
+    f.PictureObstacleWidthEdit->setText(size);
+    Press(f.PictureBox, 70, 70, Qt::LeftButton);
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(ob.Width, 2);
+    EXPECT_EQ(ob.Tiles.size(), 2u);
+    EXPECT_EQ(f.ObstacleWidthEdit->text(), "2");
+  }
   // A square outside the picture: "Out of range", nothing added.
   f.PickWaterRadio->setChecked(true);
   Globals.PictureOffsetX = 50;
