@@ -37,7 +37,7 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 void ObstacleSizeChanged(TMainForm& f, bool fitted) {
   const TTileset* ts = CurrentTileset();
   if (ts && fitted && !ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height))
-    Say(f, ObstacleTooLargeText(ts->TempObstacle.Width, ts->TempObstacle.Height, Globals.Lang));
+    TellUser(f, ObstacleTooLargeText(ts->TempObstacle.Width, ts->TempObstacle.Height, Globals.Lang));
   UpdateTilesetPageBoxes(f);
 }
 
@@ -46,24 +46,24 @@ void ObstacleEditChange(TMainForm& f, QLineEdit* edit, bool (*set)(TTileset&, in
   if (!ts) return;
   const bool fitted = ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height);
   // Only 0..255 is applied: a file keeps one byte per side.
-  if (!set(*ts, EditNumber(TextOf(edit), "0"))) return;
+  if (!set(*ts, EditNumber(EditText(edit), "0"))) return;
   ObstacleSizeChanged(f, fitted);
 }
 
 // The file the sprite exports write: the converter's folder, the sprite
 // number's text and the extension.
 std::string SpriteExportName(const TMainForm& f, const char* extension) {
-  return Globals.MapListDir + TextOf(f.SpriteNumberEdit) + extension;
+  return Globals.MapListDir + EditText(f.SpriteNumberEdit) + extension;
 }
 
 void ExportSprite(TMainForm& f, const char* key, const char* extension, const TSpriteGenerator* gen) {
   if (!Globals.CurMap) return;
-  const int32_t n = EditNumber(TextOf(f.SpriteNumberEdit), "0");
-  Say(f, ExportSprites(*Globals.CurMap, key, n, SpriteExportName(f, extension), gen));
+  const int32_t n = EditNumber(EditText(f.SpriteNumberEdit), "0");
+  TellUser(f, ExportSprites(*Globals.CurMap, key, n, SpriteExportName(f, extension), gen));
 }
 
 void SaveEveryTileset(TMainForm& f) {
-  if (Globals.Tilesets) Say(f, SaveTilesets(*Globals.Tilesets));
+  if (Globals.Tilesets) TellUser(f, SaveTilesets(*Globals.Tilesets));
 }
 
 // A click on one of the two tileset lists: the tileset of the clicked row
@@ -86,16 +86,16 @@ void TilesetSetButtonClick(TMainForm& f) {
   if (!coll || !ts) return;
   // A refused name or file name changes nothing.
   const std::string oldName = ts->Name;
-  if (const std::string refused = RenameTileset(*coll, *ts, TextOf(f.TilesetNameEdit)); !refused.empty()) {
-    Say(f, refused);
+  if (const std::string refused = RenameTileset(*coll, *ts, EditText(f.TilesetNameEdit)); !refused.empty()) {
+    TellUser(f, refused);
     return;
   }
   // The file name: the folder of the old one, the ".res" rule; the folder
   // then holds what the manager shows.
-  if (const std::string refused = SetTilesetFileName(*coll, *ts, TextOf(f.TilesetFileEdit), Globals.StartDir);
+  if (const std::string refused = SetTilesetFileName(*coll, *ts, EditText(f.TilesetFileEdit), Globals.StartDir);
       !refused.empty()) {
     ts->Name = oldName;
-    Say(f, refused);
+    TellUser(f, refused);
     return;
   }
   ShowTilesetList(f.TilesetManagerList, true);
@@ -136,14 +136,14 @@ void CmdNewTmpObtacle(TMainForm& f) {
   TTileset* ts = CurrentTileset();
   if (!ts) return;
   const bool fitted = ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height);
-  ResetTempObstacle(*ts, EditNumber(TextOf(f.ObstacleWidthEdit), "0"), EditNumber(TextOf(f.ObstacleHeightEdit), "0"));
+  ResetTempObstacle(*ts, EditNumber(EditText(f.ObstacleWidthEdit), "0"), EditNumber(EditText(f.ObstacleHeightEdit), "0"));
   ObstacleSizeChanged(f, fitted);
 }
 
 void CmdSaveTmpObtacle2Tileset(TMainForm& f) {
   TTileset* ts = CurrentTileset();
   if (!ts) return;
-  Say(f, AddTempObstacleToTileset(*ts));
+  TellUser(f, AddTempObstacleToTileset(*ts));
   UpdateTilesetPageBoxes(f);
 }
 
@@ -152,9 +152,9 @@ void CmdSaveTmpOb2BMP(TMainForm& f) {
   if (ts) {
     const TSRCObtacle& ob = ts->TempObstacle;
     if (!ObstaclePictureFits(ob.Width, ob.Height)) {
-      Say(f, ObstacleTooLargeText(ob.Width, ob.Height, Globals.Lang));
-    } else if (const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, Checked(f.ObstacleShowPassCheck))) {
-      Say(f, SaveBmp8(Globals.StartDir + kObstacleBmpName, *picture));
+      TellUser(f, ObstacleTooLargeText(ob.Width, ob.Height, Globals.Lang));
+    } else if (const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, IsTicked(f.ObstacleShowPassCheck))) {
+      TellUser(f, SaveBmp8(Globals.StartDir + kObstacleBmpName, *picture));
     }
   }
   if (f.ObstacleEditBox) f.ObstacleEditBox->update();
@@ -171,7 +171,7 @@ void CmdRemoveLandFTMPOb(TMainForm& f) {
 void TechDemoButtonClick(TMainForm& f) {
   TSpriteGenerator* gen = Globals.SpriteGenerator.get();
   if (!gen) return;
-  const int32_t n = EditNumber(TextOf(f.SpriteNumberEdit), "0");
+  const int32_t n = EditNumber(EditText(f.SpriteNumberEdit), "0");
   const TPalette palette = Globals.CurMap ? Globals.CurMap->Palette : TPalette{};
   std::string failure;
   {
@@ -180,7 +180,7 @@ void TechDemoButtonClick(TMainForm& f) {
     TQtTextDrawer drawer;
     failure = MakeTechnoDemoMap(*gen, n, palette, Globals.StartDir, drawer, &progress);
   }
-  Say(f, failure);
+  TellUser(f, failure);
 }
 
 void SpriteBmpButtonClick(TMainForm& f) { ExportSprite(f, "oneSprite", ".bmp", nullptr); }
@@ -190,27 +190,27 @@ void SpritePcxButtonClick(TMainForm& f) {
 }
 
 void PaletteCountButtonClick(TMainForm& f) {
-  if (!CurMapLoaded()) return;
+  if (!MapIsLoaded()) return;
   TTextTable statistics;
   PaletteStatistics(*Globals.CurMap, statistics);
   ShowTextTable(f.PaletteStatList, statistics);
 }
 
 void ShowSpritesCheckClick(TMainForm& f) {
-  if (Checked(f.ShowSpritesCheck)) UpdateTilesetPageBoxes(f);
+  if (IsTicked(f.ShowSpritesCheck)) UpdateTilesetPageBoxes(f);
 }
 
 void PassSaveButtonClick(TMainForm& f) {
   if (f.MapSource == 2) {
-    Say(f, kWrxUpdateRefused);
+    TellUser(f, kWrxUpdateRefused);
     return;
   }
-  if (!CurMapLoaded()) return;
+  if (!MapIsLoaded()) return;
   TKvoMap& map = *Globals.CurMap;
   // Without a file name there is no file to update (a compiled map that
   // was not named would be written as ".wrl").
   if (ChangeFileExt(ExtractFileName(map.FileName), "").empty()) {
-    Say(f, NoMapFileNameText(Globals.Lang));
+    TellUser(f, NoMapFileNameText(Globals.Lang));
     return;
   }
   if (map.SpriteCount < kOptimizeBelow) {
@@ -219,11 +219,11 @@ void PassSaveButtonClick(TMainForm& f) {
     Globals.SpriteSheetCache.reset();  // the sprites changed
     UpdateTilesetPageBoxes(f);
   }
-  Say(f, SaveWRL(map, Globals.StartDir, "", nullptr, false));
+  TellUser(f, SaveWRL(map, Globals.StartDir, "", nullptr, false));
 }
 
 // ---------------------------------------------------------------- tile cache
 
 void CmdCacheStatistic(TMainForm& f) {
-  if (Globals.Generator) Say(f, CacheStatisticText(*Globals.Generator));
+  if (Globals.Generator) TellUser(f, CacheStatisticText(*Globals.Generator));
 }

@@ -74,11 +74,11 @@ void Uncheck(QRadioButton* radio) {
 
 uint8_t ClassOfRadios(const TMainForm& f) {
   TClassRadios r;
-  r.Water = Checked(f.ClassWaterRadio);
-  r.Beach = Checked(f.ClassBeachRadio);
-  r.Land = Checked(f.ClassLandRadio);
-  r.BlackBeach = Checked(f.ClassBlackBeachRadio);
-  r.GreenBeach = Checked(f.ClassGreenBeachRadio);
+  r.Water = IsTicked(f.ClassWaterRadio);
+  r.Beach = IsTicked(f.ClassBeachRadio);
+  r.Land = IsTicked(f.ClassLandRadio);
+  r.BlackBeach = IsTicked(f.ClassBlackBeachRadio);
+  r.GreenBeach = IsTicked(f.ClassGreenBeachRadio);
   return AddedSpriteClass(r);
 }
 
@@ -88,11 +88,11 @@ uint8_t ClassOfRadios(const TMainForm& f) {
 TTileset* TilesetToAddTo(TMainForm& f) {
   if (TTileset* ts = CurrentTileset()) return ts;
   TTileset* ts = AddEmptyTileset(f);
-  return CurMapLoaded() ? ts : nullptr;
+  return MapIsLoaded() ? ts : nullptr;
 }
 
 // The colour of ColourIndexEdit; none outside 0..255.
-std::optional<uint8_t> EditedColour(const TMainForm& f) { return ColourNumber(TextOf(f.ColourIndexEdit)); }
+std::optional<uint8_t> EditedColour(const TMainForm& f) { return ColourNumber(EditText(f.ColourIndexEdit)); }
 
 // The colour-mix adds: a single colour as a new mix or into the class's
 // last mix. False (no follow-up) when step 1 stopped.
@@ -117,7 +117,7 @@ void RemoveListColours(TMainForm& f, std::vector<TSRCBitmap> TTileset::*list) {
 
 // The sprites of the loaded map (none without one).
 std::span<const TSpriteTile> MapSprites() {
-  if (!CurMapLoaded()) return {};
+  if (!MapIsLoaded()) return {};
   const TKvoMap& map = *Globals.CurMap;
   return {map.Sprites.data(), std::min<size_t>(map.SpriteCount, map.Sprites.size())};
 }
@@ -137,8 +137,8 @@ void MapSpritesClick(TMainForm& f, const TMouseArgs& a) {
 }
 
 void SpriteEditorMouse(TMainForm& f, const TMouseArgs& a) {
-  if (LeftOnly(a)) return DoCommand(f, "DeleteColorFromPaintBox2");
-  if (RightOnly(a)) return DoCommand(f, "ColorToCurCollection");
+  if (LeftButtonOnly(a)) return DoCommand(f, "DeleteColorFromPaintBox2");
+  if (RightButtonOnly(a)) return DoCommand(f, "ColorToCurCollection");
   const int32_t column = a.X / kEditorZoom, row = a.Y / kEditorZoom;
   if (a.X < 0 || a.Y < 0 || column >= kTileSize || row >= kTileSize) return;
   TSpriteGenerator* gen = Editor();
@@ -148,7 +148,7 @@ void SpriteEditorMouse(TMainForm& f, const TMouseArgs& a) {
 }
 
 void TilesetViewPick(TMainForm& f, const TMouseArgs& a) {
-  if (!RightOnly(a) || !MayRun(f, Changes(kSpriteGenerator | kTilesets))) return;
+  if (!RightButtonOnly(a) || !MayRun(f, Changes(kSpriteGenerator | kTilesets))) return;
   TTileset* ts = CurrentTileset();
   TSpriteGenerator* gen = Editor();
   if (!ts || !gen) return;
@@ -162,7 +162,7 @@ void TilesetViewPick(TMainForm& f, const TMouseArgs& a) {
 
 void PictureClick(TMainForm& f, const TMouseArgs& a) {
   TSpriteGenerator* loader = Globals.PictureLoader.get();
-  if (!LeftOnly(a) || !loader) return;
+  if (!LeftButtonOnly(a) || !loader) return;
   if (!MayRun(f, Changes(kPictureLoader | kTilesets | kSpriteGenerator, kCurMap))) return;
   const int32_t x = SnappedCut(a.X, Globals.PictureOffsetX), y = SnappedCut(a.Y, Globals.PictureOffsetY);
   // A square outside the picture is refused ("Out of range"); the square
@@ -177,9 +177,9 @@ void PictureClick(TMainForm& f, const TMouseArgs& a) {
 
 void CmdB3Click(TMainForm& f) {
   TSpriteGenerator* gen = Editor();
-  if (!gen || !CurMapLoaded()) return;
+  if (!gen || !MapIsLoaded()) return;
   const TKvoMap& map = *Globals.CurMap;
-  const int32_t n = EditNumber(TextOf(f.SpriteNumberEdit), "0");
+  const int32_t n = EditNumber(EditText(f.SpriteNumberEdit), "0");
   SpriteToGenerator(map, n, *gen);
   QRadioButton* byPass[] = {f.ClassLandRadio, f.ClassWaterRadio, f.ClassBeachRadio, f.ClassMountainRadio};
   for (QRadioButton* radio : byPass) Uncheck(radio);
@@ -209,8 +209,8 @@ void CmdDeleteColorFromGenerator(TMainForm& f) {
 
 void CmdButton77(TMainForm& f) {
   TSpriteGenerator* gen = Editor();
-  const std::optional<uint8_t> from = ColourNumber(TextOf(f.ColourFromEdit));
-  const std::optional<uint8_t> to = ColourNumber(TextOf(f.ColourToEdit));
+  const std::optional<uint8_t> from = ColourNumber(EditText(f.ColourFromEdit));
+  const std::optional<uint8_t> to = ColourNumber(EditText(f.ColourToEdit));
   if (!gen || !from || !to) return;
   ReplaceColor(*gen, *from, true, *to);
   if (f.ColourIndexEdit) f.ColourIndexEdit->setText("0");
@@ -237,7 +237,7 @@ void CmdSpriteToCurCollection(TMainForm& f) {
   TSpriteGenerator* gen = Editor();
   if (!gen) return;
   if (TTileset* ts = TilesetToAddTo(f)) {
-    gen->TileA.Animate = Checked(f.NoAnimateCheck) ? 0 : 1;
+    gen->TileA.Animate = IsTicked(f.NoAnimateCheck) ? 0 : 1;
     AddSpriteToTileset(*ts, gen->TileA, ClassOfRadios(f));
   }
   UpdateTilesetPageBoxes(f);
@@ -268,9 +268,9 @@ void CmdPlaceSprToObt(TMainForm& f) {
   TTileset* ts = CurrentTileset();
   if (!ts) return;
   const int32_t x = Globals.ObstacleMouseX, y = Globals.ObstacleMouseY;
-  const bool blocked = Checked(f.ObstacleBlockedCheck), land = Checked(f.ObstacleLandPassCheck);
+  const bool blocked = IsTicked(f.ObstacleBlockedCheck), land = IsTicked(f.ObstacleLandPassCheck);
   if (!blocked && !land)
-    AddMapCellToTempObstacle(*ts, MapSprites(), x, y, EditNumber(TextOf(f.SpriteNumberEdit), "0"));
+    AddMapCellToTempObstacle(*ts, MapSprites(), x, y, EditNumber(EditText(f.SpriteNumberEdit), "0"));
   if (blocked) {
     SetTempObstacleCellPass(*ts, x, y, kPassBlocked);
     f.ObstacleBlockedCheck->setChecked(false);
@@ -285,8 +285,8 @@ void CmdPlaceSprToObt(TMainForm& f) {
 // ---------------------------------------------------------------- picture import
 
 void CmdLoadExtPic(TMainForm& f) {
-  if (!CurMapLoaded()) {
-    Say(f, OpenMapFirstText(Globals.Lang));
+  if (!MapIsLoaded()) {
+    TellUser(f, OpenMapFirstText(Globals.Lang));
     return;
   }
   if (!f.FileDialog) return;
@@ -298,7 +298,7 @@ void CmdLoadExtPic(TMainForm& f) {
   std::string failure = LoadBmp256(*loader, file);
   if (failure.empty() && !loader->PictureLoaded) failure = PictureNotReadText(file, Globals.Lang);
   if (!failure.empty()) {
-    Say(f, failure);
+    TellUser(f, failure);
     return;
   }
   std::unique_ptr<TBitmap8> shown = PicturePreviewBitmap(*loader);
@@ -322,9 +322,9 @@ void CmdProcessSprite2(TMainForm& f) {
   if (!ts) return UpdateTilesetPageBoxes(f);
   ts->Palette = loader->Palette;  // the fitted map palette
   ts->ViewBitmap.reset();
-  if (Checked(f.PickWaterRadio)) AddSpriteToTileset(*ts, loader->TileA, kClassWater);
-  if (Checked(f.PickLandRadio)) AddSpriteToTileset(*ts, loader->TileA, kClassLand);
-  if (Checked(f.PickBeachRadio)) {
+  if (IsTicked(f.PickWaterRadio)) AddSpriteToTileset(*ts, loader->TileA, kClassWater);
+  if (IsTicked(f.PickLandRadio)) AddSpriteToTileset(*ts, loader->TileA, kClassLand);
+  if (IsTicked(f.PickBeachRadio)) {
     if (TSpriteGenerator* gen = Editor()) {
       GenSetSprite(*gen, loader->TileA);
       gen->Palette = loader->Palette;
@@ -333,8 +333,8 @@ void CmdProcessSprite2(TMainForm& f) {
     if (f.ClassBeachRadio) f.ClassBeachRadio->setChecked(true);
     for (QRadioButton* radio : {f.ClassLandRadio, f.ClassWaterRadio, f.ClassMountainRadio}) Uncheck(radio);
   }
-  if (Checked(f.PickObstacleRadio)) {
-    const std::string w = TextOf(f.PictureObstacleWidthEdit), h = TextOf(f.PictureObstacleHeightEdit);
+  if (IsTicked(f.PickObstacleRadio)) {
+    const std::string w = EditText(f.PictureObstacleWidthEdit), h = EditText(f.PictureObstacleHeightEdit);
     const int32_t cellsW = EditNumber(w, "0"), cellsH = EditNumber(h, "0");
     const bool sized = cellsW >= 1 && cellsH >= 1 && cellsW <= kMaxObstacleSide && cellsH <= kMaxObstacleSide;
     const std::string note = CutObstacleFromPicture(*ts, *loader, cellsW, cellsH);
@@ -342,7 +342,7 @@ void CmdProcessSprite2(TMainForm& f) {
       if (f.ObstacleWidthEdit) f.ObstacleWidthEdit->setText(QString::fromStdString(w));
       if (f.ObstacleHeightEdit) f.ObstacleHeightEdit->setText(QString::fromStdString(h));
     }
-    Say(f, note);
+    TellUser(f, note);
   }
   UpdateTilesetPageBoxes(f);
 }
@@ -351,13 +351,13 @@ void CmdProcessSprite2(TMainForm& f) {
 
 void PaletteReport(TMainForm& f, QObject*) {
   if (!MayRun(f, Changes(kCurMap))) return;
-  if (!CurMapLoaded()) {
-    Say(f, "Map not loaded");
+  if (!MapIsLoaded()) {
+    TellUser(f, "Map not loaded");
     return;
   }
   TKvoMap& map = *Globals.CurMap;
   (void)PrepareShadingPalette(map, f.Messages);
-  Say(f, PaletteReportText(FreePaletteEntries(map.Palette), FreePaletteEntries(map.ShadePalette)));
+  TellUser(f, PaletteReportText(FreePaletteEntries(map.Palette), FreePaletteEntries(map.ShadePalette)));
 }
 
 // ---------------------------------------------------------------- tileset list
@@ -377,13 +377,13 @@ void TilesetMenuItem(TMainForm& f, QObject* sender) {
       if (row < 0 || row >= static_cast<int>(coll->Items.size())) return;
       const std::string failure = DeleteTileset(*coll, row);
       ShowTilesetList(f.TilesetList, false);
-      Say(f, failure);
+      TellUser(f, failure);
       break;
     }
     case 2: {  // the map's palette
       if (!MayRun(f, Changes(kTilesets, kCurMap))) return;
       TTileset* ts = CurrentTileset();
-      if (!ts || !CurMapLoaded()) return;
+      if (!ts || !MapIsLoaded()) return;
       ts->Palette = Globals.CurMap->Palette;
       ts->ViewBitmap.reset();
       break;
@@ -407,7 +407,7 @@ void TilesetLabelEdited(TMainForm& f, QObject* sender) {
   const std::string failure = allowed ? RenameTileset(*coll, ts, item->text(0).toUtf8().toStdString()) : "";
   if (allowed && failure.empty()) return;
   item->setText(0, QString::fromStdString(ts.Name));
-  Say(f, failure);
+  TellUser(f, failure);
 }
 
 // ---------------------------------------------------------------- help
@@ -444,7 +444,7 @@ void BoxDblClick(TMainForm& f, QObject* sender, const TMouseArgs& a) {
     Globals.ObstacleMouseX = a.X;
     Globals.ObstacleMouseY = a.Y;
     TTileset* ts = CurrentTileset();
-    if (!RightOnly(a) || !ts || !MayRun(f, Changes(kTilesets))) return;
+    if (!RightButtonOnly(a) || !ts || !MayRun(f, Changes(kTilesets))) return;
     RemoveTempObstacleCell(*ts, a.X, a.Y);
     UpdateTilesetPageBoxes(f);
   }

@@ -45,7 +45,7 @@ TTileset* ReadableTileset(const TMainForm& f) {
 }
 
 bool SheetShown(const TMainForm& f, const TKvoMap& map) {
-  return map.SpriteCount <= kSheetCheckAbove || Checked(f.ShowSpritesCheck);
+  return map.SpriteCount <= kSheetCheckAbove || IsTicked(f.ShowSpritesCheck);
 }
 
 QSize ObstaclePictureSize(const TSRCObtacle& ob) { return QSize(64 * ob.Width, 64 * ob.Height); }
@@ -72,7 +72,7 @@ void PaintMapSprites(TMainForm& f, QPainter& p, TPaintBox* box) {
 void PaintObstacleEditor(TMainForm& f, QPainter& p, TPaintBox* box) {
   TTileset* ts = ReadableTileset(f);
   if (!ts || !ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height)) return Fill(p, box);
-  const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, Checked(f.ObstacleShowPassCheck));
+  const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, IsTicked(f.ObstacleShowPassCheck));
   DrawSized(f, p, box, picture.get(), false);
 }
 
@@ -102,7 +102,7 @@ void PaintPicture(QPainter& p, TPaintBox* box) {
 void PaintMaket(TMainForm& f, QPainter& p, TPaintBox* box) {
   TSpriteGenerator* gen = Globals.SpriteGenerator.get();
   if (!gen || !f.Busy.Allows(Reads(kSpriteGenerator))) return Fill(p, box);
-  p.drawImage(0, 0, ImageOf(DrawMaketLevel(*gen, 0, box->width(), box->height())));
+  p.drawImage(0, 0, PictureImage(DrawMaketLevel(*gen, 0, box->width(), box->height())));
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ bool PaintTilesetPageBox(TMainForm& f, QObject* sender, QPainter& p) {
   if (!box) return false;
   if (box == f.SpriteEditBox) {
     if (Globals.SpriteEditorBitmap)
-      p.drawImage(box->rect(), ImageOf(*Globals.SpriteEditorBitmap));
+      p.drawImage(box->rect(), PictureImage(*Globals.SpriteEditorBitmap));
     else
       Fill(p, box);
   } else if (box == f.PictureBox) {
@@ -140,7 +140,7 @@ void UpdateTilesetPageBoxes(TMainForm& f) {
       if (const TBitmap8* sheet = Globals.SpriteSheetCache.get())
         f.MapSpritesBox->resize(f.MapSpritesBox->width(), sheet->Height + 2);
     }
-  } else if (f.ShowSpritesCheck && !CurMapLoaded()) {
+  } else if (f.ShowSpritesCheck && !MapIsLoaded()) {
     f.ShowSpritesCheck->hide();
   }
   if (TTileset* ts = ReadableTileset(f)) {
@@ -148,7 +148,7 @@ void UpdateTilesetPageBoxes(TMainForm& f) {
       std::string refusal;
       const std::shared_ptr<TBitmap8> view = TilesetViewBitmap(*ts, &refusal);
       if (view && view->Width > 0) f.TilesetSpritesBox->resize(view->Width + 2, view->Height + 2);
-      Say(f, refusal);
+      TellUser(f, refusal);
     }
     const QSize obstacle = ObstaclePictureSize(ts->TempObstacle);
     if (f.ObstacleEditBox && !obstacle.isEmpty() && ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height))
@@ -170,7 +170,7 @@ void QueueTilesetPageBoxes(TMainForm& f) {
   });
 }
 
-QImage ImageOf(const TBitmap8& picture) {
+QImage PictureImage(const TBitmap8& picture) {
   if (picture.Width <= 0 || picture.Height <= 0) return QImage();
   QImage image(picture.Width, picture.Height, QImage::Format_Indexed8);
   image.setColorTable(ColourTableOf(picture.Palette));
@@ -179,7 +179,7 @@ QImage ImageOf(const TBitmap8& picture) {
   return image;
 }
 
-QImage ImageOf(const TBitmapRGB& picture) {
+QImage PictureImage(const TBitmapRGB& picture) {
   if (picture.Width <= 0 || picture.Height <= 0) return QImage();
   QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
   for (int y = 0; y < picture.Height; ++y) {
@@ -191,7 +191,7 @@ QImage ImageOf(const TBitmapRGB& picture) {
 
 void ShowStillPicture(TPaintBox* box, const TBitmap8* picture) {
   if (!box) return;
-  box->setProperty(kStillPicture, QVariant::fromValue(picture ? ImageOf(*picture) : QImage()));
+  box->setProperty(kStillPicture, QVariant::fromValue(picture ? PictureImage(*picture) : QImage()));
   if (!box->OnPaint)
     box->OnPaint = [box](QPainter& p, const QRect&) {
       const QImage image = StillPictureOf(box);
@@ -207,18 +207,18 @@ QImage StillPictureOf(const TPaintBox* box) {
 
 TTileset* CurrentTileset() { return Globals.Tilesets ? Globals.Tilesets->Current : nullptr; }
 
-bool CurMapLoaded() { return Globals.CurMap && Globals.CurMap->Loaded; }
+bool MapIsLoaded() { return Globals.CurMap && Globals.CurMap->Loaded; }
 
-void Say(TMainForm& f, const std::string& text) {
+void TellUser(TMainForm& f, const std::string& text) {
   if (!text.empty() && f.Messages) f.Messages->ShowMessage(text);
 }
 
-bool Checked(const QAbstractButton* control) { return control && control->isChecked(); }
+bool IsTicked(const QAbstractButton* control) { return control && control->isChecked(); }
 
-bool LeftOnly(const TMouseArgs& a) { return a.Buttons == Qt::LeftButton && a.Modifiers == Qt::NoModifier; }
-bool RightOnly(const TMouseArgs& a) { return a.Buttons == Qt::RightButton && a.Modifiers == Qt::NoModifier; }
+bool LeftButtonOnly(const TMouseArgs& a) { return a.Buttons == Qt::LeftButton && a.Modifiers == Qt::NoModifier; }
+bool RightButtonOnly(const TMouseArgs& a) { return a.Buttons == Qt::RightButton && a.Modifiers == Qt::NoModifier; }
 
-std::string TextOf(const QLineEdit* edit) { return edit ? edit->text().toUtf8().toStdString() : std::string(); }
+std::string EditText(const QLineEdit* edit) { return edit ? edit->text().toUtf8().toStdString() : std::string(); }
 
 TTextTable TextTableOf(const QTreeWidget* view) {
   TTextTable table;
@@ -243,7 +243,7 @@ TTileset* AddEmptyTileset(TMainForm& f) {
   AddTileset(*coll);
   TTileset* ts = coll->Current;
   ts->FileName = Globals.StartDir + "NewTileset.res";
-  if (CurMapLoaded()) DerivedPalette(*Globals.CurMap, kShadeCopy, ts->Palette);
+  if (MapIsLoaded()) DerivedPalette(*Globals.CurMap, kShadeCopy, ts->Palette);
   ShowTilesetList(f.TilesetList, false);
   return ts;
 }

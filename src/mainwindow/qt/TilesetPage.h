@@ -38,8 +38,8 @@ void QueueTilesetPageBoxes(TMainForm& form);
 // ---- still pictures ----
 
 // The picture as an indexed image (copied), and a 24-bit picture.
-QImage ImageOf(const TBitmap8& picture);
-QImage ImageOf(const TBitmapRGB& picture);
+QImage PictureImage(const TBitmap8& picture);
+QImage PictureImage(const TBitmapRGB& picture);
 // box keeps a copy of picture and shows it at (0, 0), the rest filled;
 // null: the box is filled. Meant for boxes that nobody else paints.
 void ShowStillPicture(TPaintBox* box, const TBitmap8* picture);
@@ -51,16 +51,16 @@ QImage StillPictureOf(const TPaintBox* box);
 // The collection's current tileset, or null.
 TTileset* CurrentTileset();
 // CurMap exists and is Loaded.
-bool CurMapLoaded();
+bool MapIsLoaded();
 // Shows text in a message box; nothing for "".
-void Say(TMainForm& form, const std::string& text);
+void TellUser(TMainForm& form, const std::string& text);
 // A button or check box is checked.
-bool Checked(const QAbstractButton* control);
+bool IsTicked(const QAbstractButton* control);
 // A mouse event with exactly that button held and no modifier key.
-bool LeftOnly(const TMouseArgs& args);
-bool RightOnly(const TMouseArgs& args);
+bool LeftButtonOnly(const TMouseArgs& args);
+bool RightButtonOnly(const TMouseArgs& args);
 // The text of an edit (UTF-8); "" for null.
-std::string TextOf(const QLineEdit* edit);
+std::string EditText(const QLineEdit* edit);
 // A list view's rows (first column only) and selected row (-1 none).
 TTextTable TextTableOf(const QTreeWidget* view);
 // FillTilesetList into view.
