@@ -153,10 +153,15 @@ void TilesetViewPick(TMainForm& f, const TMouseArgs& a) {
   TSpriteGenerator* gen = Editor();
   if (!ts || !gen) return;
   // The event's own position: the stored move position may be stale.
-  PickFromTilesetView(*ts, *gen, a.X, a.Y);
+  const TTilesetViewHit hit = PickFromTilesetView(*ts, *gen, a.X, a.Y);
   if (f.ObstacleWidthEdit) f.ObstacleWidthEdit->setText(Number(ts->TempObstacle.Width));
   if (f.ObstacleHeightEdit) f.ObstacleHeightEdit->setText(Number(ts->TempObstacle.Height));
-  RefreshEditor(f, "132");
+  // A picked colour mix shows its own mix before the statistics of its
+  // picture replace its colour list; any other sprite shows the mix of its
+  // own statistics (not those of the sprite edited before).
+  const std::vector<TSRCBitmap>* list = hit.Kind == TViewHitKind::Sprite ? SpriteListOf(*ts, hit.Class) : nullptr;
+  const bool mix = list && (*list)[static_cast<size_t>(hit.Index)].Kind == kSpriteMix;
+  RefreshEditor(f, mix ? "132" : "123");
   UpdateTilesetPageBoxes(f);
 }
 

@@ -52,6 +52,13 @@ TSpriteTile TwoColourTile(uint8_t a, uint8_t b, uint8_t pass) {
 
 QRgb Rgb(const TRGBQuad& q) { return qRgb(q.Red, q.Green, q.Blue); }
 
+TSpriteTile TileOfBitmap(const TBitmap8& b) {
+  TSpriteTile t = EmptySpriteTile();
+  for (int y = 0; y < kTileSize && y < b.Height; ++y)
+    for (int x = 0; x < kTileSize && x < b.Width; ++x) t.Pixels[y][x] = b.At(x, y);
+  return t;
+}
+
 // ---------------------------------------------------------------- sprite editor
 
 TEST_F(SpriteEditor, CalcLoadsTheMapSpriteAndTicksTheRadioOfItsPass) {
@@ -295,6 +302,14 @@ TEST_F(TilesetView, ARightPressPicksAndADoubleClickDeletes) {
     ++beach;
   ASSERT_EQ(ts.BeachList[static_cast<size_t>(beach)].Kind, kSpriteRaw);
   const TSpriteTile picked = ts.BeachList[static_cast<size_t>(beach)].Tile;
+  // The sprite edited before has two colours the picked one lacks.
+  int a1 = 1, a2 = 0;
+  while (HasColour(picked, a1)) ++a1;
+  for (a2 = a1 + 1; HasColour(picked, a2); ++a2) {
+  }
+  ASSERT_LT(a2, 256);
+  LoadMap(1).Sprites[0] = TwoColourTile(static_cast<uint8_t>(a1), static_cast<uint8_t>(a2), 0);
+  SendClick(f.SpriteCountButton);
   const TSpriteTile before = Globals.SpriteGenerator->TileA;
   for (auto [button, modifiers] : {std::pair{Qt::LeftButton, Qt::NoModifier}, {Qt::RightButton, Qt::ShiftModifier}}) {
     Press(f.TilesetSpritesBox, 135, 65 * beach + 5, button, modifiers);
@@ -304,7 +319,23 @@ TEST_F(TilesetView, ARightPressPicksAndADoubleClickDeletes) {
   EXPECT_TRUE(SameTile(Globals.SpriteGenerator->TileA, picked));
   EXPECT_EQ(Globals.SpriteGenerator->Palette, ts.Palette);
   ASSERT_NE(Globals.SpriteEditorBitmap, nullptr);
+  EXPECT_TRUE(SameTile(TileOfBitmap(*Globals.SpriteEditorBitmap), picked));
   EXPECT_GT(f.SpriteColourList->topLevelItemCount(), 0);
+  // The mix shown is made of the picked sprite's colours.
+  const QImage mix = StillPictureOf(f.MixPreviewBox);
+  ASSERT_EQ(mix.size(), QSize(64, 64));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_TRUE(HasColour(picked, mix.pixelIndex(x, y))) << x << "," << y;
+  // A picked colour mix shows its own mix.
+  ts.WaterList.push_back(MakeMixSprite(kClassWater, {{0, 1}, {static_cast<uint8_t>(a1), 255}}, false));
+  ts.ViewBitmap.reset();
+  UpdateTilesetPageBoxes(f);
+  Press(f.TilesetSpritesBox, 70, 65 * static_cast<int>(ts.WaterList.size() - 1) + 5, Qt::RightButton);
+  const QImage ownMix = StillPictureOf(f.MixPreviewBox);
+  EXPECT_EQ(ownMix.pixelIndex(5, 5), a1);
+  ts.WaterList.pop_back();
+  ts.ViewBitmap.reset();
+  UpdateTilesetPageBoxes(f);
   // Below the sprites: the obstacle into the editor, its size into the edits.
   ASSERT_GE(ts.Obstacles.size(), 3u);
   const int top2 = a + 2 + 65 * ts.Obstacles[0].Height + 4 + 65 * ts.Obstacles[1].Height + 4;
