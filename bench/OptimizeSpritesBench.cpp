@@ -2,6 +2,13 @@
 // (12,544 sprites, every cell showing its own sprite) with 0 %, 50 % and
 // 95 % duplicates, and on a set whose sprites all have the same byte sum and
 // differ only near their end (the worst case of the content-sum filter).
+//
+// The table (50 MB) does not fit the caches, so the merge reads it from
+// memory while the literal merge works mostly in the core's own cache; to
+// see the ratio under load, run it while another benchmark keeps the other
+// cores busy, for example
+//   taskset -c 4-14 bench_SynthesisBench --benchmark_filter=Workers/16 --benchmark_min_time=60 &
+//   taskset -c 0-3 bench_OptimizeSpritesBench --benchmark_filter=/50 --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -352,6 +352,54 @@ constexpr THelpText kHelp[] = {
       "Save to file - сохранить предпросмотр в файл для последующего продолжения работы над картой",
       "Сетка - сетка на черновике (видно только на большом масштабе)\r\n"
       "SaveToFile - сохранить черновик в файл и доделать потом"}},
+    // The generator page's own help buttons.
+    {"TSts",
+     {"List of available tilesets. You may choose any you wanted.\r\n"
+      "You may download additional tilesets from KVO community web page.",
+      "Список имеющихся в наличии Тайлсетов. Выбирайте любой. Черновик карты будет обновлен автоматически.\r\n"
+      "На сайте клуба должны быть еще тайлсеты кроме зеленого, поставляемого по умолчанию",
+      kAsRussian}},
+    {"JTopts",
+     {"JT's map format options\r\n"
+      "   Use water animation: Make water animation or not. It will affect file size and memory consumption.\r\n"
+      "   High quality map graphic: Make animated every cell with water. It make map file really big, but coast "
+      "line looks really nice.\r\n"
+      "   High quality animation: If checked ganerator ill create 14-frames animation instead simplified "
+      "7-frames. Will affect on memory consumption and smooth of water animation.\r\n"
+      "   Use only JT water: do not use mapgenerator water at all. You may choose one (from 3) water textures "
+      "from JT's KVO clone terrain. It is recommended option for current JT's KVO build (ver 1.33).",
+      "Настройки JT's map format наших германских друзей.\r\n"
+      "   Анимировать воду: делать воду анимированной текстурой или нет. Соответственно это отразится на "
+      "размере файла и потреблении видеопамяти.\r\n"
+      "   Высококачественная графика: сделать каждую клетку с водой анимированной текстурой. Файл карты "
+      "получается очень большим. Однако анимация береговой линии становится гораздо красивее.\r\n"
+      "   High quality animation: делать высококачественную 14 кадрову анимацию или упрощенную 7 кадровую. "
+      "Влияет на расход памяти и плавность изменения картинки с водой.\r\n"
+      "   Use only JT water: не использовать водные клетки из карты вообще. Только три текстуры (на выбор) из "
+      "набора JT's KVO map clone.",
+      kAsRussian}},
+    {"HMapText",
+     {"Add text on map. On bottom right corner. Any text you wanted. In single line. Line may be long.\r\n"
+      "This option may not works with JT's map format when writed on water.",
+      "Добавить подпись в правый нижний угол карты. Любую какую хотите. В одну строчку. Можно длинную "
+      "строчку.\r\n"
+      "Эта опция может не работать для формата JT's map format если расположена над водой.",
+      "Черкани в правом нижнем углу карты что душе угодно - хоть целую поэму, лишь бы в одну строчку."}},
+    {"InvMap",
+     {"Change water into land and vice versa.", "Поменять местами воду и землю на карте.", kAsRussian}},
+    {"BQ",
+     {"Beachline quality. As you know coasts make more than 80% of total file size. So if we make coasts coarse "
+      "and stepped we can significally decrease file size. This is very effective on JT's map format\r\n"
+      "\"Flat minimap\" - is visual effect trigger. To make minimap simple dividion of water/land (Checked) or "
+      "make it looks like KVO minimap (but unfortunally with more noise). No effect on filesize at all... just "
+      "visual effect.",
+      "Качество береговой обводки. Берега формируют 80% размера файла. Если сделать их менее качественными "
+      "файл уменьшится. Зато линия берега станет ступенчатой.\r\n"
+      "\"Сглаженная миникарта\" - это важный параметр. Формирует представление генератора о том как должна "
+      "выглядеть миникарта. Если включить эту опцию то миникарта превратится в простое разделение "
+      "\"вода/берег\" если выключить то миникарта покроется крапинками и станет напоминать обычную KVO "
+      "миникарту, только более шумную. В общем чисто визуальный эффект.",
+      kAsRussian}},
 };
 
 struct TStatisticsLabels {

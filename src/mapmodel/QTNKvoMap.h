@@ -136,6 +136,13 @@ std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX);
 
 // ---- Sprite optimisation ----
 
+// How OptimizeSprites ended.
+enum class TOptimizeResult : uint8_t {
+  Completed,  // merged, counted and dropped
+  Stopped,    // OptimizeAbort was set: the merges done so far stay, nothing was dropped
+  NotLoaded,  // the map is not Loaded: nothing changed ("Map not loaded" was shown)
+};
+
 // Merges sprites with equal pixels and pass type into the one of lowest index
 // and drops sprites that no cell inside ViewWidth x ViewHeight shows; cells
 // follow every move. SpriteCount first becomes the length of Sprites. The
@@ -151,8 +158,9 @@ std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX);
 // counts nothing and drops nothing. messages gets "Map not loaded" (nothing
 // changes) or, once for all cells whose index is not below SpriteCount,
 // "Out of range. Something wrong in this map." (such cells keep their index).
-// Returns true when the run went to its end. Runs on the calling thread; on
-// large tables it shares the comparisons and copies with up to three helper
-// threads that end before it returns.
-bool OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
-                     const std::atomic<bool>* OptimizeAbort = nullptr);
+// Runs on the calling thread. On large tables up to three helper threads
+// share the reading and copying of sprites: each takes part only while it
+// has a core, the call never waits for one to start, and none touches the
+// map once the call has returned.
+[[nodiscard]] TOptimizeResult OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
+                                              const std::atomic<bool>* OptimizeAbort = nullptr);

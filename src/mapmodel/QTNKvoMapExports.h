@@ -33,42 +33,42 @@ std::shared_ptr<TBitmap8> MinimapBitmap(TKvoMap& gm);
 // takes the sprite generator's TileB, -2 its TileA; a sprite index must be
 // below SpriteCount. Any other index (or -1, -2 without a generator) writes
 // nothing and returns false.
-bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
+[[nodiscard]] bool OneSpriteBMP(const TKvoMap& gm, int index, TByteWriter& stream,
                   const TSpriteGenerator* generator = nullptr);
 
 // All sprites in one sheet of perRow sprites a row, with gap zero pixels
 // right of every sprite and above every row: SpriteCount / perRow + 1 rows of
 // (64 + gap)-pixel cells. perRow must be at least 1, and the sheet must fit
 // the BMP layout's 32-bit file size; "" or the message.
-std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, uint8_t gap);
+[[nodiscard]] std::string SpriteSheetBMP(const TKvoMap& gm, int perRow, TByteWriter& stream, uint8_t gap);
 // The same sheet as a bitmap; nullptr when the map is not Loaded or perRow
 // is refused (*error receives the message when given).
 std::unique_ptr<TBitmap8> SpriteSheetBitmap(const TKvoMap& gm, int perRow, uint8_t gap,
                                             std::string* error = nullptr);
 
 // Saves a bitmap (with its own palette) as a BMP or as an 8-bit PNG file.
-std::string SaveBitmapFile(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
-std::string SaveBitmapPNG(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
+[[nodiscard]] std::string SaveBitmapFile(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
+[[nodiscard]] std::string SaveBitmapPNG(const TKvoMap& gm, const TBitmap8& bitmap, const std::string& fileName);
 
 // ---- raw parts ----
 
 // The five header bytes, then Width and Height (u16 each): 9 bytes.
-std::string WriteHeaderFile(const TKvoMap& gm, const std::array<uint8_t, 5>& header,
+[[nodiscard]] std::string WriteHeaderFile(const TKvoMap& gm, const std::array<uint8_t, 5>& header,
                             const std::string& fileName);
 // The 12,544 minimap bytes unchanged.
-std::string WriteMinimapFile(const TKvoMap& gm, const std::array<uint8_t, kMapCells>& minimap,
+[[nodiscard]] std::string WriteMinimapFile(const TKvoMap& gm, const std::array<uint8_t, kMapCells>& minimap,
                              const std::string& fileName);
 // The 12,544 cell indexes as 25,088 little-endian bytes.
-std::string WriteCellsFile(const TKvoMap& gm, const std::array<uint16_t, kMapCells>& cells,
+[[nodiscard]] std::string WriteCellsFile(const TKvoMap& gm, const std::array<uint16_t, kMapCells>& cells,
                            const std::string& fileName);
 // "passtable": the first SpriteCount pass bytes; "spritesDAT": the 4096
 // pixel bytes of every sprite in index order. Any other key writes nothing.
-std::string WriteDatPart(const TKvoMap& gm, const std::string& key, const std::string& fileName);
+[[nodiscard]] std::string WriteDatPart(const TKvoMap& gm, const std::string& key, const std::string& fileName);
 // 768 bytes: every entry as red, green, blue.
-std::string WritePaletteFile(const TKvoMap& gm, const TPalette& palette,
+[[nodiscard]] std::string WritePaletteFile(const TKvoMap& gm, const TPalette& palette,
                              const std::string& fileName);
 // Six lines in code page 1251, each ended by CR LF, naming the part files.
-std::string WriteDescriptionFile(const TKvoMap& gm, const std::string& sizeX,
+[[nodiscard]] std::string WriteDescriptionFile(const TKvoMap& gm, const std::string& sizeX,
                                  const std::string& sizeY, const std::string& map,
                                  const std::string& blocks, const std::string& pass,
                                  const std::string& minimap, const std::string& fileName);
@@ -84,7 +84,7 @@ std::string PassGridText(const TKvoMap& gm);
 // generator's TileA as PCX; refused without a generator), "oneSprite" (sprite number perRow as BMP), "PassGrid".
 // Nothing happens ("" returned) when the map is not Loaded or the key is
 // unknown. A sheet key with perRow below 1 is refused with a message.
-std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
+[[nodiscard]] std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
                           const std::string& fileName,
                           const TSpriteGenerator* generator = nullptr);
 
@@ -104,5 +104,5 @@ void GeneratorTakesMapPalette(const TKvoMap& gm, TSpriteGenerator* shared);
 // tile, "TechnoDemo#" n on the minimap) with palette, and writes it as
 // folder + "DemoMap" + n + ".wrl". progress (optional) shows "n %"; the
 // caller gives it its own caption back. Returns "" or the failure of the write.
-std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
+[[nodiscard]] std::string MakeTechnoDemoMap(TSpriteGenerator& gen, int32_t n, const TPalette& palette, const std::string& folder,
                               ITextDrawer& drawer, IProgress* progress = nullptr);

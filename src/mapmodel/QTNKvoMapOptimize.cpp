@@ -12,8 +12,13 @@
 // - a record never changes identity when it moves, so cells follow records,
 //   and the grid is renumbered once at the end.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -60,28 +65,107 @@ struct TKeyed {
   bool operator<(const TKeyed& o) const { return Key != o.Key ? Key < o.Key : Index < o.Index; }
 };
 
-// Runs work(first, end) over [0, count) split among up to four threads
-// (one when count is below minCount); a share whose thread cannot be started
-// runs on the calling thread. The shares must touch disjoint data.
-template <typename Work>
-void ParallelRanges(size_t count, size_t minCount, const Work& work) {
-  const size_t threads = count < minCount ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-  std::vector<std::thread> workers;
-  for (size_t t = 1; t < threads; ++t) {
-    const size_t first = count * t / threads, end = count * (t + 1) / threads;
-    try {
-      workers.emplace_back(work, first, end);
-    } catch (const std::system_error&) {
-      work(first, end);
-    }
+// Helper threads of an optimisation of at least kCrewSprites sprites.
+constexpr size_t kHelpers = 3;
+constexpr int32_t kCrewSprites = 2048;
+
+// Up to kHelpers helper threads for one run, for the parts that read or copy
+// whole sprites. A share never waits for a helper to get a core: the helpers
+// that are running take chunks while it lasts, and once every chunk is taken
+// the share waits only for the chunks in hand. On a machine whose cores are
+// busy the run thus goes on alone; a helper that never got a core leaves
+// when it first runs, after the run has ended (touching only the crew's own
+// state).
+class THelperCrew {
+ public:
+  // Starts the first helper; each helper starts the next before it serves,
+  // so this thread pays for one start only.
+  explicit THelperCrew(size_t helpers) : state_(std::make_shared<TState>()) { TState::Start(state_, helpers); }
+  THelperCrew(const THelperCrew&) = delete;
+  THelperCrew& operator=(const THelperCrew&) = delete;
+  ~THelperCrew() {
+    std::lock_guard<std::mutex> lock(state_->Mutex);
+    state_->Quit = true;
+    state_->Wake.notify_all();
   }
-  work(size_t(0), count / threads);
-  for (auto& w : workers) w.join();
-}
+
+  // Runs work(first, end) over [0, count) in chunks of chunk items, on this
+  // thread and on the helpers that come while chunks are left; returns when
+  // every chunk is done. The chunks must touch disjoint data.
+  template <typename Work>
+  void Share(size_t count, size_t chunk, const Work& work) {
+    TState& st = *state_;
+    const std::function<void(size_t, size_t)> job = work;
+    {
+      std::lock_guard<std::mutex> lock(st.Mutex);
+      st.Job = &job;
+      st.Count = count;
+      st.Chunk = chunk;
+      st.Next = 0;
+      ++st.Generation;
+      st.Wake.notify_all();
+    }
+    st.Run(job, count, chunk);
+    std::unique_lock<std::mutex> lock(st.Mutex);
+    st.Job = nullptr;  // helpers that come later stay out
+    st.Left.wait(lock, [&] { return st.Inside == 0; });
+  }
+
+ private:
+  struct TState {
+    std::mutex Mutex;
+    std::condition_variable Wake, Left;
+    const std::function<void(size_t, size_t)>* Job = nullptr;
+    size_t Count = 0, Chunk = 1;
+    std::atomic<size_t> Next{0};
+    uint64_t Generation = 0;
+    size_t Inside = 0;  // helpers running chunks of the current share
+    bool Quit = false;
+
+    void Run(const std::function<void(size_t, size_t)>& job, size_t count, size_t chunk) {
+      for (size_t first; (first = Next.fetch_add(chunk, std::memory_order_relaxed)) < count;)
+        job(first, std::min(count, first + chunk));
+    }
+    static void Start(const std::shared_ptr<TState>& self, size_t helpers) {
+      if (helpers == 0) return;
+      try {
+        std::thread(&TState::Serve, self, helpers - 1).detach();
+      } catch (const std::system_error&) {
+      }
+    }
+    static void Serve(std::shared_ptr<TState> self, size_t more) {
+      Start(self, more);
+      TState& st = *self;
+      std::unique_lock<std::mutex> lock(st.Mutex);
+      uint64_t seen = st.Generation;
+      for (;;) {
+        st.Wake.wait(lock, [&] { return st.Quit || (st.Generation != seen && st.Job); });
+        if (st.Quit) return;
+        seen = st.Generation;
+        ++st.Inside;
+        const std::function<void(size_t, size_t)>& job = *st.Job;
+        const size_t count = st.Count, chunk = st.Chunk;
+        lock.unlock();
+        st.Run(job, count, chunk);
+        lock.lock();
+        if (--st.Inside == 0) st.Left.notify_all();
+      }
+    }
+  };
+  std::shared_ptr<TState> state_;
+};
 
 void PrefetchTile(const TSpriteTile& t) {
   const char* p = reinterpret_cast<const char*>(&t);
   for (size_t off = 0; off < kTilePixels; off += 64) __builtin_prefetch(p + off);
+}
+
+// The lines SampleKey reads.
+void PrefetchSample(const TSpriteTile& t) {
+  __builtin_prefetch(&t.Pixels[0][0]);
+  __builtin_prefetch(&t.Pixels[0][kTileSize - 1]);
+  __builtin_prefetch(&t.Pixels[kTileSize - 1][kTileSize - 8]);
+  __builtin_prefetch(&t.Pass);
 }
 
 // Members of run (ascending index) are told apart by SpritesEqual; each gets
@@ -108,73 +192,97 @@ bool ResolveRun(const std::vector<TSpriteTile>& sprites, const TKeyed* run, size
   return true;
 }
 
-// rep[i] := lowest index j with SpritesEqual(sprite j, sprite i). Sprites are
-// grouped by a sample key; a group that holds more than a few classes is
-// split further by a hash of every pixel before the byte-wise comparison.
-std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, int32_t n) {
+// Splits a group of sprites with one sample key that are not all equal: a
+// few classes directly, more by a hash of every pixel first.
+void ResolveMixedGroup(const std::vector<TSpriteTile>& sprites, std::vector<TKeyed>& members,
+                       std::vector<int32_t>& rep, THelperCrew& crew) {
   constexpr size_t kDirectClasses = 4;
-  std::vector<TKeyed> keyed(n);
-  for (int32_t i = 0; i < n; ++i) {
-    if (i + 8 < n) {
-      __builtin_prefetch(&sprites[i + 8].Pixels[0][0]);
-      __builtin_prefetch(&sprites[i + 8].Pixels[kTileSize - 1][0]);
-    }
-    keyed[i] = {SampleKey(sprites[i]), i};
-  }
-  // Group by key (open addressing), then lay the groups out one after the
-  // other, members in ascending index.
-  size_t tableSize = 16;
-  while (tableSize < 2 * static_cast<size_t>(n)) tableSize *= 2;
-  std::vector<int32_t> slotGroup(tableSize, -1), groupOf(n);
-  std::vector<uint64_t> groupKey;
-  std::vector<int32_t> groupSize;
-  for (int32_t i = 0; i < n; ++i) {
-    size_t h = static_cast<size_t>(keyed[i].Key >> 17) & (tableSize - 1);
-    while (slotGroup[h] >= 0 && groupKey[slotGroup[h]] != keyed[i].Key) h = (h + 1) & (tableSize - 1);
-    if (slotGroup[h] < 0) {
-      slotGroup[h] = static_cast<int32_t>(groupKey.size());
-      groupKey.push_back(keyed[i].Key);
-      groupSize.push_back(0);
-    }
-    groupOf[i] = slotGroup[h];
-    ++groupSize[groupOf[i]];
-  }
-  std::vector<int32_t> groupStart(groupSize.size() + 1, 0);
-  for (size_t g = 0; g < groupSize.size(); ++g) groupStart[g + 1] = groupStart[g] + groupSize[g];
-  {
-    std::vector<TKeyed> grouped(n);
-    std::vector<int32_t> fill(groupStart.begin(), groupStart.end() - 1);
-    for (int32_t i = 0; i < n; ++i) grouped[fill[groupOf[i]]++] = keyed[i];
-    keyed.swap(grouped);
-  }
-  std::vector<int32_t> rep(n);
-  std::vector<std::pair<size_t, size_t>> runs;  // [first, end) of each group of two or more
-  for (size_t g = 0; g < groupSize.size(); ++g) {
-    if (groupSize[g] > 1) runs.emplace_back(groupStart[g], groupStart[g + 1]);
-    else rep[keyed[groupStart[g]].Index] = keyed[groupStart[g]].Index;
-  }
-  // Groups are independent: each writes only the entries of its members.
-  ParallelRanges(runs.size(), 512, [&](size_t first, size_t end) {
-    std::vector<TKeyed> local;
-    for (size_t k = first; k < end; ++k) {
-      const auto [a, b] = runs[k];
-      if (k + 1 < end)  // the first two members of the next group, while this one is compared
-        for (size_t i = runs[k + 1].first; i < runs[k + 1].first + 2; ++i) PrefetchTile(sprites[keyed[i].Index]);
-      if (ResolveRun(sprites, &keyed[a], b - a, kDirectClasses, rep)) continue;
-      local.assign(keyed.begin() + a, keyed.begin() + b);
-      for (size_t i = 0; i < local.size(); ++i) {
-        if (i + 1 < local.size()) PrefetchTile(sprites[local[i + 1].Index]);
-        local[i].Key = FullKey(sprites[local[i].Index]);
-      }
-      std::sort(local.begin(), local.end());
-      for (size_t c = 0; c < local.size();) {
-        size_t d = c + 1;
-        while (d < local.size() && local[d].Key == local[c].Key) ++d;
-        ResolveRun(sprites, &local[c], d - c, SIZE_MAX, rep);
-        c = d;
-      }
+  if (ResolveRun(sprites, members.data(), members.size(), kDirectClasses, rep)) return;
+  crew.Share(members.size(), 16, [&](size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+      if (i + 1 < end) PrefetchTile(sprites[members[i + 1].Index]);
+      members[i].Key = FullKey(sprites[members[i].Index]);
     }
   });
+  std::sort(members.begin(), members.end());
+  for (size_t c = 0; c < members.size();) {
+    size_t d = c + 1;
+    while (d < members.size() && members[d].Key == members[c].Key) ++d;
+    ResolveRun(sprites, &members[c], d - c, SIZE_MAX, rep);
+    c = d;
+  }
+}
+
+// rep[i] := lowest index j with SpritesEqual(sprite j, sprite i).
+//
+// Sprites are grouped by a sample key (a few cache lines of each), each
+// group taking its lowest member as representative; every other member is
+// then compared with it byte by byte. The comparisons run in ascending
+// member order, so the pixels that must be read whole stream through memory
+// in one direction, and a representative is mostly still cached when its
+// next member comes. A group that turns out to hold unequal sprites is split
+// afterwards (ResolveMixedGroup).
+std::vector<int32_t> EqualityClasses(const std::vector<TSpriteTile>& sprites, int32_t n, THelperCrew& crew) {
+  std::vector<uint64_t> keys(n);
+  crew.Share(static_cast<size_t>(n), 256, [&](size_t first, size_t end) {
+    constexpr size_t kAhead = 16;
+    for (size_t i = first; i < std::min(end, first + kAhead); ++i) PrefetchSample(sprites[i]);
+    for (size_t i = first; i < end; ++i) {
+      if (i + kAhead < end) PrefetchSample(sprites[i + kAhead]);
+      keys[i] = SampleKey(sprites[i]);
+    }
+  });
+  // Groups by key (open addressing); the first member met is the lowest.
+  std::vector<int32_t> rep(n), groupOf(n);
+  {
+    size_t tableSize = 16;
+    while (tableSize < 2 * static_cast<size_t>(n)) tableSize *= 2;
+    std::vector<int32_t> slotGroup(tableSize, -1);
+    std::vector<int32_t> groupFirst;
+    for (int32_t i = 0; i < n; ++i) {
+      size_t h = static_cast<size_t>(keys[i] >> 17) & (tableSize - 1);
+      while (slotGroup[h] >= 0 && keys[groupFirst[slotGroup[h]]] != keys[i]) h = (h + 1) & (tableSize - 1);
+      if (slotGroup[h] < 0) {
+        slotGroup[h] = static_cast<int32_t>(groupFirst.size());
+        groupFirst.push_back(i);
+      }
+      groupOf[i] = slotGroup[h];
+      rep[i] = groupFirst[groupOf[i]];
+    }
+  }
+  // mixed[g]: group g holds unequal sprites. Set by whichever thread finds
+  // it out; later members of the group are not compared any more.
+  std::vector<std::atomic<uint8_t>> mixed(static_cast<size_t>(n));
+  std::vector<int32_t> pairs;  // the members that are not first in their group, ascending
+  for (int32_t i = 0; i < n; ++i)
+    if (rep[i] != i) pairs.push_back(i);
+  crew.Share(pairs.size(), 16, [&](size_t first, size_t end) {
+    PrefetchTile(sprites[pairs[first]]);
+    PrefetchTile(sprites[rep[pairs[first]]]);
+    for (size_t k = first; k < end; ++k) {
+      if (k + 1 < end) {
+        PrefetchTile(sprites[pairs[k + 1]]);
+        PrefetchTile(sprites[rep[pairs[k + 1]]]);
+      }
+      const int32_t m = pairs[k];
+      std::atomic<uint8_t>& groupMixed = mixed[groupOf[m]];
+      if (!groupMixed.load(std::memory_order_relaxed) && !SpritesEqual(sprites[rep[m]], sprites[m]))
+        groupMixed.store(1, std::memory_order_relaxed);
+    }
+  });
+  // The mixed groups with their members in ascending order, split one by one.
+  std::vector<int32_t> slotOf(n, -1);
+  std::vector<std::vector<TKeyed>> mixedMembers;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t g = groupOf[i];
+    if (!mixed[g].load(std::memory_order_relaxed)) continue;
+    if (slotOf[g] < 0) {
+      slotOf[g] = static_cast<int32_t>(mixedMembers.size());
+      mixedMembers.emplace_back();
+    }
+    mixedMembers[slotOf[g]].push_back({0, i});
+  }
+  for (auto& members : mixedMembers) ResolveMixedGroup(sprites, members, rep, crew);
   return rep;
 }
 
@@ -214,18 +322,20 @@ class TProgressCaption {
 
 }  // namespace
 
-bool OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
-                     const std::atomic<bool>* OptimizeAbort) {
+TOptimizeResult OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
+                                const std::atomic<bool>* OptimizeAbort) {
   if (!gm.Loaded) {
     if (messages) messages->ShowMessage("Map not loaded");
-    return false;
+    return TOptimizeResult::NotLoaded;
   }
   const int32_t n = static_cast<int32_t>(std::min<size_t>(gm.Sprites.size(), 0xFFFF));
   gm.SpriteCount = static_cast<uint16_t>(n);
   if (gm.PassTable.size() < static_cast<size_t>(n)) gm.PassTable.resize(n, 0);
 
-  // Merging.
-  const std::vector<int32_t> rep = EqualityClasses(gm.Sprites, n);
+  // Merging. Helpers are started first, so that they are ready by the time
+  // the whole sprites are read.
+  THelperCrew crew(n >= kCrewSprites ? kHelpers : 0);
+  const std::vector<int32_t> rep = EqualityClasses(gm.Sprites, n, crew);
   std::vector<int32_t> classStart(n + 1, 0), members(n);
   for (int32_t i = 0; i < n; ++i) ++classStart[rep[i] + 1];
   for (int32_t i = 0; i < n; ++i) classStart[i + 1] += classStart[i];
@@ -287,12 +397,18 @@ bool OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
   std::vector<int32_t> asideIndex(displaced.empty() ? 0 : count, -1);
   for (size_t i = 0; i < displaced.size(); ++i) asideIndex[displaced[i]] = static_cast<int32_t>(i);
   const std::vector<uint8_t> passOf(gm.PassTable.begin(), gm.PassTable.begin() + n);
-  ParallelRanges(static_cast<size_t>(count), 2048, [&](size_t first, size_t end) {
+  auto source = [&](int32_t r) -> const TSpriteTile& { return r < count ? aside[asideIndex[r]] : gm.Sprites[r]; };
+  crew.Share(static_cast<size_t>(count), 64, [&](size_t first, size_t end) {
+    constexpr size_t kAhead = 4;
     for (size_t k = first; k < end; ++k) {
+      if (k + kAhead < end) {
+        const int32_t ahead = slots.Slot[k + kAhead];
+        if (ahead != static_cast<int32_t>(k + kAhead)) PrefetchTile(source(ahead));
+        __builtin_prefetch(&gm.Sprites[k + kAhead].Content, 1);
+      }
       const int32_t r = slots.Slot[k];
-      if (k + 2 < end && slots.Slot[k + 2] != static_cast<int32_t>(k + 2)) PrefetchTile(gm.Sprites[slots.Slot[k + 2]]);
       if (r != static_cast<int32_t>(k)) {
-        gm.Sprites[k] = r < count ? aside[asideIndex[r]] : gm.Sprites[r];
+        gm.Sprites[k] = source(r);
         gm.PassTable[k] = passOf[r];
       }
       TSpriteTile& t = gm.Sprites[k];
@@ -311,5 +427,5 @@ bool OptimizeSprites(TKvoMap& gm, IProgress* progress, IMessageSink* messages,
       if (v < n) v = static_cast<uint16_t>(slots.Pos[target[v]]);
     }
   gm.SpriteCount = static_cast<uint16_t>(slots.Count);
-  return !stopped;
+  return stopped ? TOptimizeResult::Stopped : TOptimizeResult::Completed;
 }

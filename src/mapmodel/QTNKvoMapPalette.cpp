@@ -1,9 +1,14 @@
 #include "mapmodel/QTNKvoMapPalette.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
+
+using TColorCounts = std::array<int32_t, 256>;
 
 constexpr int kRootSlot = 255;  // entry of a SimilarColors row that holds the group root
 
@@ -15,8 +20,33 @@ uint8_t SpritePass(const TKvoMap& gm, size_t index) {
 
 size_t SpriteTotal(const TKvoMap& gm) { return std::min<size_t>(gm.SpriteCount, gm.Sprites.size()); }
 
-int UsedColorCount(const TKvoMap& gm) {
-  return static_cast<int>(std::count_if(gm.ColorCounts.begin(), gm.ColorCounts.end(), [](int32_t c) { return c > 0; }));
+int UsedColorCount(std::span<const int32_t> counts) {
+  return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int32_t c) { return c > 0; }));
+}
+int UsedColorCount(const TKvoMap& gm) { return UsedColorCount(gm.ColorCounts); }
+
+// The pixel count per colour of the sprites first..last whose pass type is
+// passFilter (kAllPassTypes: every sprite). The map must be Loaded.
+TColorCounts CountColors(const TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t last) {
+  TColorCounts counts{};
+  const size_t total = SpriteTotal(gm);
+  if (total == 0) return counts;
+  const size_t from = first == kWholeSpriteRange ? 0 : first;
+  const size_t to = last == kWholeSpriteRange ? total - 1 : std::min<size_t>(last, total - 1);
+  for (size_t s = from; s <= to; ++s) {
+    if (passFilter != kAllPassTypes && SpritePass(gm, s) != passFilter) continue;
+    const uint8_t* p = &gm.Sprites[s].Pixels[0][0];
+    for (int i = 0; i < kTilePixels; ++i) ++counts[p[i]];
+  }
+  return counts;
+}
+
+// The palette with every entry that counts shows unused set to zero.
+TPalette Blanked(const TPalette& palette, const TColorCounts& counts) {
+  TPalette pal = palette;
+  for (int c = 0; c < 256; ++c)
+    if (counts[c] == 0) pal[c] = TRGBQuad{};
+  return pal;
 }
 
 void EmptyScratch(TKvoMap& gm) {
@@ -43,46 +73,46 @@ TRGBQuad PaleColor(int r, int g, int b) {
   return MakeRGBQuad(shrink(r), shrink(g), shrink(b));
 }
 
-}  // namespace
-
-void ColorHistogram(TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t last) {
-  if (!gm.Loaded) return;
-  gm.ColorCounts.assign(256, 0);
-  size_t total = SpriteTotal(gm);
-  if (total == 0) return;
-  size_t from = first == kWholeSpriteRange ? 0 : first;
-  size_t to = last == kWholeSpriteRange ? total - 1 : std::min<size_t>(last, total - 1);
-  for (size_t s = from; s <= to; ++s) {
-    if (passFilter != kAllPassTypes && SpritePass(gm, s) != passFilter) continue;
-    const uint8_t* p = &gm.Sprites[s].Pixels[0][0];
-    for (int i = 0; i < kTilePixels; ++i) ++gm.ColorCounts[p[i]];
-  }
-}
-
-TPalette BlankedPalette(TKvoMap& gm) {
-  TPalette pal = gm.Palette;
-  if (!gm.Loaded) return pal;
-  ColorHistogram(gm, kAllPassTypes, kWholeSpriteRange, kWholeSpriteRange);
-  for (int c = 0; c < 256; ++c)
-    if (gm.ColorCounts[c] == 0) pal[c] = TRGBQuad{};
-  return pal;
-}
-
-void BlankSpareColors(TKvoMap& gm) { gm.Palette = BlankedPalette(gm); }
-
-void BuildSimilarColors(TKvoMap& gm, double tol, const TPalette& palette) {
-  if (!gm.Loaded) return;
-  gm.SimilarColors.assign(256, {});
-  gm.ColorCounts.assign(256, 0);
+// rows[j] := the colours similar to j at tol (entries 0 to 254, the rest 0),
+// counts[j] := how many; a blank entry has none.
+void SimilarColorRows(const TPalette& palette, double tol, std::vector<std::array<uint8_t, 256>>& rows,
+                      std::vector<int32_t>& counts) {
+  rows.assign(256, {});
+  counts.assign(256, 0);
   for (int j = 0; j < 256; ++j) {
     if (IsBlank(palette[j])) continue;
     int n = 0;
     for (int k = 0; k < 256; ++k) {
       // A row holds at most the 255 other colours, in entries 0 to 254.
-      if (k != j && ColorsSimilar(palette[j], palette[k], tol)) gm.SimilarColors[j][n++] = static_cast<uint8_t>(k);
+      if (k != j && ColorsSimilar(palette[j], palette[k], tol)) rows[j][n++] = static_cast<uint8_t>(k);
     }
-    gm.ColorCounts[j] = n;
+    counts[j] = n;
   }
+}
+
+}  // namespace
+
+void ColorHistogram(TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t last) {
+  if (!gm.Loaded) return;
+  const TColorCounts counts = CountColors(gm, passFilter, first, last);
+  gm.ColorCounts.assign(counts.begin(), counts.end());
+}
+
+TPalette BlankedPalette(const TKvoMap& gm) {
+  if (!gm.Loaded) return gm.Palette;
+  return Blanked(gm.Palette, CountColors(gm, kAllPassTypes, kWholeSpriteRange, kWholeSpriteRange));
+}
+
+void BlankSpareColors(TKvoMap& gm) {
+  if (!gm.Loaded) return;
+  const TColorCounts counts = CountColors(gm, kAllPassTypes, kWholeSpriteRange, kWholeSpriteRange);
+  gm.ColorCounts.assign(counts.begin(), counts.end());
+  gm.Palette = Blanked(gm.Palette, counts);
+}
+
+void BuildSimilarColors(TKvoMap& gm, double tol, const TPalette& palette) {
+  if (!gm.Loaded) return;
+  SimilarColorRows(palette, tol, gm.SimilarColors, gm.ColorCounts);
 }
 
 TRGBQuad DerivedColor(TRGBQuad c, uint8_t kind) {
@@ -192,39 +222,40 @@ bool PrepareShadingPalette(TKvoMap& gm, IMessageSink* messages) {
   return true;
 }
 
-void PaletteStatistics(TKvoMap& gm, TTextTable& list) {
+void PaletteStatistics(const TKvoMap& gm, TTextTable& list) {
   if (!gm.Loaded) return;
-  ColorHistogram(gm, kAllPassTypes, kWholeSpriteRange, kWholeSpriteRange);
+  const TColorCounts all = CountColors(gm, kAllPassTypes, kWholeSpriteRange, kWholeSpriteRange);
   list.Clear();
   static const char* const kCaptions[8] = {"", "Всего", "Вода", "Берег", "Земля", "Горы", "", ""};
   for (int c = 0; c < 8; ++c) list.Columns.push_back({kCaptions[c], c == 0 ? 100 : c == 7 ? 300 : 50});
   list.Rows.assign(258, std::vector<std::string>(8));
   auto& head = list.Rows[0];
   head[0] = "Использовано цветов в палитре ";
-  head[1] = std::to_string(UsedColorCount(gm));
+  head[1] = std::to_string(UsedColorCount(all));
   for (int j = 0; j < 256; ++j) {
     list.Rows[j + 2][0] = "Цвет №" + std::to_string(j);
-    list.Rows[j + 2][1] = std::to_string(gm.ColorCounts[j]);
+    list.Rows[j + 2][1] = std::to_string(all[j]);
   }
   const uint8_t passes[4] = {kPassWater, kPassShore, kPassLand, kPassBlocked};
   for (int p = 0; p < 4; ++p) {
-    ColorHistogram(gm, passes[p], kWholeSpriteRange, kWholeSpriteRange);
-    head[2 + p] = std::to_string(UsedColorCount(gm));
-    for (int j = 0; j < 256; ++j) list.Rows[j + 2][2 + p] = std::to_string(gm.ColorCounts[j]);
+    const TColorCounts ofPass = CountColors(gm, passes[p], kWholeSpriteRange, kWholeSpriteRange);
+    head[2 + p] = std::to_string(UsedColorCount(ofPass));
+    for (int j = 0; j < 256; ++j) list.Rows[j + 2][2 + p] = std::to_string(ofPass[j]);
   }
-  const TPalette palette = BlankedPalette(gm);
-  BuildSimilarColors(gm, 0.1, palette);
+  const TPalette palette = Blanked(gm.Palette, all);
+  std::vector<std::array<uint8_t, 256>> similar;
+  std::vector<int32_t> similarCounts;
+  SimilarColorRows(palette, 0.1, similar, similarCounts);
   int withSimilar = 0;
   for (int j = 0; j < 256; ++j) {
-    int n = gm.ColorCounts[j];
+    int n = similarCounts[j];
     if (n > 0) ++withSimilar;
     const TRGBQuad& q = palette[j];
     auto& row = list.Rows[j + 2];
     row[6] = std::to_string(n) + "(" + std::to_string(q.Blue) + "," + std::to_string(q.Green) + "," +
              std::to_string(q.Red) + ")";
     row[7] = std::to_string(j) + "=";
-    for (int i = 0; i < n; ++i) row[7] += std::to_string(gm.SimilarColors[j][i]) + "|";
+    for (int i = 0; i < n; ++i) row[7] += std::to_string(similar[j][i]) + "|";
   }
   head[6] = std::to_string(withSimilar);
-  EmptyScratch(gm);
 }

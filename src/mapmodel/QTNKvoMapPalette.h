@@ -3,8 +3,10 @@
 // overlay: colour use, groups of similar colours, the pale, red and blue
 // variants and their placement into the palette entries no sprite uses.
 //
-// ColorCounts and SimilarColors of the map are scratch: the routines that
-// fill them for their own use empty them again.
+// ColorCounts and SimilarColors of the map hold what ColorHistogram and
+// BuildSimilarColors find; PrepareShadingPalette uses them as scratch and
+// empties them again. The reports (BlankedPalette, DerivedPalette,
+// PaletteStatistics) read the map only.
 #include <cstdint>
 
 #include "mapmodel/QTNKvoMap.h"
@@ -25,11 +27,11 @@ enum : uint8_t { kShadeCopy = 0, kShadePale = 1, kShadeRed = 2, kShadeBlue = 3 }
 void ColorHistogram(TKvoMap& gm, uint8_t passFilter, uint16_t first, uint16_t last);
 
 // The map's palette with every entry that no sprite pixel uses set to zero;
-// the map's own palette is not changed (ColorCounts is left holding the
-// histogram of all sprites).
-TPalette BlankedPalette(TKvoMap& gm);
+// the map is not changed.
+TPalette BlankedPalette(const TKvoMap& gm);
 // Sets every palette entry of the map that no sprite uses to zero: a later
-// save writes those entries as black.
+// save writes those entries as black. ColorCounts is left holding the
+// histogram of all sprites.
 void BlankSpareColors(TKvoMap& gm);
 
 // Groups similar colours of palette (the map's palette blanked as by
@@ -54,8 +56,8 @@ bool PrepareShadingPalette(TKvoMap& gm, IMessageSink* messages);
 // The colour-usage report: 258 rows of 8 columns (used colours, an empty row,
 // one row per palette entry with its total count, its counts on water,
 // shore, land and blocked sprites, its similar colours). Nothing when the map
-// is not Loaded. The map's own palette is not changed.
-void PaletteStatistics(TKvoMap& gm, TTextTable& list);
+// is not Loaded. The map is not changed (its scratch tables neither).
+void PaletteStatistics(const TKvoMap& gm, TTextTable& list);
 
 // The complaint of PrepareShadingPalette.
 inline constexpr const char* kShadingPaletteComplaint =

@@ -34,7 +34,7 @@ int RenderCellPixels(uint8_t step);
 // Loaded, when an overlay is given and shading cannot be prepared, when the
 // map has no sprites or when the area is empty. progress, when given, has
 // its caption emptied at the end.
-std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMapGrid* overlay,
+[[nodiscard]] std::string RenderMap(TKvoMap& gm, TByteWriter& stream, uint8_t step, const TMapGrid* overlay,
                       uint16_t colOrigin, uint16_t rowOrigin, uint16_t width, uint16_t height,
                       IProgress* progress, IMessageSink* messages = nullptr);
 
@@ -47,7 +47,7 @@ std::unique_ptr<TBitmap8> RenderMapBitmap(TKvoMap& gm, uint8_t step, const TMapG
 // The whole map without overlay saved as BMP, PNG, or JPEG under
 // baseName + ".Jpg". The picture is rendered row by row straight into the
 // file's encoder, so a 7168 x 7168 picture is never held in memory whole.
-std::string SaveMapBMP(const TKvoMap& gm, const std::string& fileName, uint8_t step);
-std::string SaveMapPNG(const TKvoMap& gm, const std::string& fileName, uint8_t step);
-std::string SaveMapJPEG(const TKvoMap& gm, const std::string& baseName, uint8_t step,
+[[nodiscard]] std::string SaveMapBMP(const TKvoMap& gm, const std::string& fileName, uint8_t step);
+[[nodiscard]] std::string SaveMapPNG(const TKvoMap& gm, const std::string& fileName, uint8_t step);
+[[nodiscard]] std::string SaveMapJPEG(const TKvoMap& gm, const std::string& baseName, uint8_t step,
                         uint8_t quality);

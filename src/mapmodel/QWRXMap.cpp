@@ -55,13 +55,13 @@ TWRXMap& AddChildMap(TWRXMap& node) {
 void SetCellsSize(TWRXMapData& data, uint16_t w, uint16_t h) {
   data.Width = w;
   data.Height = h;
-  data.Cells = std::make_shared<TCellRows>(h, std::vector<int32_t>(w, 0));
+  data.Cells = std::make_shared<TCellRows>(h, w);
 }
 
 void SetGridSize(TByteGrid& grid, uint16_t w, uint16_t h) {
   grid.Width = w;
   grid.Height = h;
-  grid.Cells.assign(h, std::vector<uint8_t>(w, 0));
+  grid.Cells = TRowGrid<uint8_t>(h, w);
 }
 
 std::shared_ptr<TByteGrid> NewByteGrid() { return std::make_shared<TByteGrid>(); }
@@ -124,6 +124,21 @@ TWRXTile* GetWRXTile(TWRXMap& node, int32_t index, uint32_t flags) {
   return &rec;
 }
 
+int32_t TilesWithoutPicture(const TWRXMap& node, int32_t high) {
+  int32_t missing = 0;
+  for (int32_t i = 0; i <= high; ++i) {
+    const TWRXMap* holder = &node;
+    while (holder && holder->TileHigh < i) holder = holder->Parent;
+    if (!holder) {
+      missing += high - i + 1;  // past every table on the chain
+      break;
+    }
+    const TWRXTile& rec = holder->Tiles[i];
+    if (!rec.Tile64 && !rec.Tile32) ++missing;
+  }
+  return missing;
+}
+
 namespace {
 
 bool TilesMatch(const TWRXTile& a, const TWRXTile& b) {
@@ -153,9 +168,8 @@ int32_t FindWRXTile(const TWRXMap& node, const TWRXTile& rec) {
 void ReplaceCellValue(TWRXMap& node, int32_t from, int32_t to) {
   std::unordered_set<const TCellRows*> seen;
   ForEachCellArray(node, seen, [&](TCellRows& rows) {
-    for (auto& row : rows)
-      for (auto& v : row)
-        if (v == from) v = to;
+    for (int32_t& v : rows.Cells())
+      if (v == from) v = to;
   });
 }
 
@@ -246,9 +260,8 @@ void MergeWRXTiles(TWRXMap& node) {
     }
     std::unordered_set<const TCellRows*> seen;
     ForEachCellArray(*child, seen, [&](TCellRows& rows) {
-      for (auto& row : rows)
-        for (auto& v : row)
-          if (v >= 0 && v < static_cast<int32_t>(newIndex.size())) v = newIndex[v];
+      for (int32_t& v : rows.Cells())
+        if (v >= 0 && v < static_cast<int32_t>(newIndex.size())) v = newIndex[v];
     });
     child->Tiles.clear();
     child->TileHigh = -1;

@@ -4,9 +4,11 @@
 // map each; the game map built from a child; the WRX reader and writer.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mapmodel/QTNKvoMap.h"
@@ -32,11 +34,68 @@ struct TQuadPalette {
 struct TRGBPalette {
   uint8_t Entries[256][3]{};  // red, green, blue
 };
+// A grid indexed row first, grid[y][x], held in one block: row y is a span
+// of Columns() entries. Iterating the grid gives its rows.
+template <typename T>
+class TRowGrid {
+ public:
+  TRowGrid() = default;
+  TRowGrid(size_t rows, size_t columns, T fill = T{}) : rows_(rows), columns_(columns), cells_(rows * columns, fill) {}
+  // Rows given as lists (tests); every row must be as long as the first.
+  TRowGrid(std::initializer_list<std::initializer_list<T>> rows)
+      : rows_(rows.size()), columns_(rows.size() ? rows.begin()->size() : 0) {
+    cells_.reserve(rows_ * columns_);
+    for (const auto& row : rows) cells_.insert(cells_.end(), row.begin(), row.end());
+    cells_.resize(rows_ * columns_);
+  }
+
+  std::span<T> operator[](size_t y) { return {cells_.data() + y * columns_, columns_}; }
+  std::span<const T> operator[](size_t y) const { return {cells_.data() + y * columns_, columns_}; }
+  size_t size() const { return rows_; }  // rows
+  size_t Columns() const { return columns_; }
+  bool empty() const { return rows_ == 0; }  // no rows
+  std::span<T> Cells() { return cells_; }
+  std::span<const T> Cells() const { return cells_; }
+  bool operator==(const TRowGrid& o) const {
+    return rows_ == o.rows_ && columns_ == o.columns_ && cells_ == o.cells_;
+  }
+
+  // Walks the rows; *it is the row as a span (whose cells can be changed
+  // through it when the grid can).
+  template <typename Cell>
+  class TRowIterator {
+   public:
+    TRowIterator(Cell* cells, size_t columns, size_t row) : row_(cells + row * columns, columns), index_(row) {}
+    const std::span<Cell>& operator*() const { return row_; }
+    TRowIterator& operator++() {
+      row_ = std::span<Cell>(row_.data() + row_.size(), row_.size());
+      ++index_;
+      return *this;
+    }
+    bool operator==(const TRowIterator& o) const { return index_ == o.index_; }
+
+   private:
+    std::span<Cell> row_;
+    size_t index_;
+  };
+  using iterator = TRowIterator<T>;
+  using const_iterator = TRowIterator<const T>;
+  iterator begin() { return {cells_.data(), columns_, 0}; }
+  iterator end() { return {cells_.data(), columns_, rows_}; }
+  const_iterator begin() const { return {cells_.data(), columns_, 0}; }
+  const_iterator end() const { return {cells_.data(), columns_, rows_}; }
+
+ private:
+  size_t rows_ = 0;
+  size_t columns_ = 0;
+  std::vector<T> cells_;
+};
+
 // A byte grid indexed row first: Cells[y][x] (the generator's grids, indexed
 // [x][y], are TGeneratorGrid).
 inline namespace wrx {
 struct TByteGrid {
-  std::vector<std::vector<uint8_t>> Cells;
+  TRowGrid<uint8_t> Cells;
   uint16_t Width = 0;
   uint16_t Height = 0;
 };
@@ -57,29 +116,34 @@ struct TWRXTile {
 // One attached file.
 struct TAttFList {
   // A file attached from disk: its full path. An attachment read from a WRX
-  // file: the bare name stored there (never a path), with FromWRX set.
+  // file: the bare name stored there (never a path).
   std::string FileName;
   std::string Text;
-  // Where the contents of an attachment read from a WRX file are: the WRX
-  // file itself (full path) and the byte range inside it.
-  uint8_t FromWRX = 0;
-  std::string SourceFile;
+  // An attachment read from a WRX file: that file (full path, one string
+  // shared by every attachment read from it) and the byte range of the
+  // contents inside it. Null for a file attached from disk.
+  std::shared_ptr<const std::string> SourceFile;
   uint64_t Offset = 0;
-  uint64_t Size = 0;
+  uint32_t Size = 0;
 };
 
-// One block met while a WRX file was read.
+// One block met while a WRX file was read. (Constructed in the order
+// BlockType, KeepCopy, LengthPos, Copy, Parsed; laid out to stay small, as a
+// file may hold a great many blocks.)
 struct TWRXBlock {
-  uint8_t BlockType = 0;
-  uint8_t KeepCopy = 0;
-  int64_t LengthPos = 0;  // file position of the block's 32-bit length field
-  PByteStream Copy;       // never asked for here
-  uint8_t Parsed = 1;
+  TWRXBlock(uint8_t blockType = 0, uint8_t keepCopy = 0, int64_t lengthPos = 0, PByteStream copy = nullptr,
+            uint8_t parsed = 1)
+      : LengthPos(lengthPos), Copy(std::move(copy)), BlockType(blockType), KeepCopy(keepCopy), Parsed(parsed) {}
+  int64_t LengthPos;  // file position of the block's 32-bit length field
+  PByteStream Copy;   // never asked for here
+  uint8_t BlockType;
+  uint8_t KeepCopy;
+  uint8_t Parsed;
 };
 
 inline constexpr uint8_t kOwnIndex = 255;  // CellsFrom, MinimapFrom: own data; TilesetIndex: none
 
-using TCellRows = std::vector<std::vector<int32_t>>;  // [y][x]
+using TCellRows = TRowGrid<int32_t>;  // [y][x]
 
 // One map of a WRX tree.
 struct TWRXMapData {
@@ -163,6 +227,14 @@ inline constexpr uint32_t kRenderMissingTile = 1;  // GetWRXTile flag
 // tileset at the map's TilesetIndex in node's Tilesets (the rendered tile
 // stays in the table). The record belongs to its table.
 TWRXTile* GetWRXTile(TWRXMap& node, int32_t index, uint32_t flags);
+// The number of indexes 0..high whose record, as seen from node (up the
+// parent chain), is missing or has neither a 64 x 64 tile nor a description:
+// a game map or a file would show them as black tiles made from nothing.
+int32_t TilesWithoutPicture(const TWRXMap& node, int32_t high);
+// The most such tiles a game map built from a tree, or a file written from
+// one, may be given; more are refused with a message before anything is made
+// (each would take 4 KB made from no bytes of the tree).
+inline constexpr int32_t kMaxTilesWithoutPicture = 4096;
 // The first index of node's own table whose record equals rec: pixels equal
 // where both have a 64 x 64 tile, classes and Extra equal where both have a
 // description, Pass equal. -1 when none, and for a rec with neither tile.
@@ -188,26 +260,38 @@ void MergeWRXTiles(TWRXMap& node);
 //
 // Null, without a message, for a node without map data, cells or palette;
 // null with *error set when the map cannot be a game map (tile indexes
-// outside 0..65,534, or more sprites than a game map can count).
+// outside 0..65,534, or more sprites than a game map can count), or when
+// more than kMaxTilesWithoutPicture of the tiles its cells name are missing
+// (the game map would be made of black sprites of no tile of the tree).
 PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error = nullptr);
 
 // ---- WRX files ----
 
+// The name an attachment is listed under, from the name stored for it in a
+// WRX file (code page 1251 bytes): the name part, in UTF-8, without NUL
+// bytes; "attachment" when nothing usable is left. The reader and the
+// extraction both name attachments by it.
+std::string AttachmentListName(std::string_view storedCp1251);
+
 // The minimap block (which = kWrxMinimap) or the cell block (any other
 // which; type 10, 11 or 12 by the largest index) of one map; null when child
 // has no map data.
-PByteStream SerialiseMapBlock(TWRXMap& child, uint8_t which);
+[[nodiscard]] PByteStream SerialiseMapBlock(const TWRXMap& child, uint8_t which);
 
 // Writes the tree rooted at node to dir + name + ".wrl" when Playable, else
 // ".wrx", through an atomic replace. Returns "" or the failure (the previous
 // file then stays). messages gets "SaveWRXtoFile: No ready KVO map data.
 // Saving as non playable KVO map format" when a playable file gets no game
 // map image. A file without an image carries its maps as blocks (cells,
-// minimap, palette, tiles and pass types), so LoadWRX reads it back.
-std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
-                          IMessageSink* messages = nullptr);
+// minimap, palette, tiles and pass types), so LoadWRX reads it back; when
+// more than kMaxTilesWithoutPicture of those tiles are missing, nothing is
+// written and the message says so. The tree is not only read: the root keeps
+// its share of the game map of a playable file, and tiles known by their
+// description get their rendered pixels.
+[[nodiscard]] std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
+                                        IMessageSink* messages = nullptr);
 // The file image SaveWRXtoFile writes.
-std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
+[[nodiscard]] std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
 
 // Replaces node's contents by the file dir + name (a WRX file with or
 // without a game-map image, or a plain game map). Parent, Playable and
@@ -215,9 +299,9 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
 // and leaves node as it was. A WRX file whose blocks stop at the end of the
 // file before their end block (cut at a block boundary) is read as far as it
 // goes, and messages (when given) says so (WrxEndBlockMissing).
-std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name,
-                    IMessageSink* messages = nullptr);
+[[nodiscard]] std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name,
+                                  IMessageSink* messages = nullptr);
 // The same from the file's bytes (dir + name is recorded as the source of
 // the attachments).
-std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
-                             const std::string& name, IMessageSink* messages = nullptr);
+[[nodiscard]] std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
+                                           const std::string& name, IMessageSink* messages = nullptr);

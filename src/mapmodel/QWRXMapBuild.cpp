@@ -45,7 +45,7 @@ void FillMinimap(TKvoMap& gm, const TWRXMapData& d, int cx, int ry) {
       uint8_t& px = gm.Minimap[static_cast<size_t>(y) * kMapSize + x];
       int mx = full ? x : x - cx, my = full ? y : y - ry;
       bool inGrid = (full || own) && mx >= 0 && my >= 0 && mx < grid->Width && my < grid->Height &&
-                    static_cast<size_t>(my) < grid->Cells.size() && static_cast<size_t>(mx) < grid->Cells[my].size();
+                    static_cast<size_t>(my) < grid->Cells.size() && static_cast<size_t>(mx) < grid->Cells.Columns();
       px = inGrid ? grid->Cells[my][mx] : centre(x, y);
     }
 }
@@ -99,6 +99,11 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
                         " sprites, a game map has at most 65535";
     return nullptr;
   }
+  if (const int32_t missing = TilesWithoutPicture(node, top); missing > kMaxTilesWithoutPicture) {
+    if (error) *error = "The map cannot become a game map: " + std::to_string(missing) + " of the " +
+                        std::to_string(top + 1) + " tiles its cells name are missing";
+    return nullptr;
+  }
 
   uint8_t plain[3][kTilePixels];
   const bool plainMade = simplify && MakePlainTiles(node, plain);
@@ -122,7 +127,8 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
   gm.ShadePalette = gm.Palette;
   FillMinimap(gm, d, cx, ry);
   gm.Loaded = 1;
-  if (simplify) OptimizeSprites(gm, nullptr, nullptr);
+  // A loaded map that nothing stops is always optimised to its end.
+  if (simplify) static_cast<void>(OptimizeSprites(gm, nullptr, nullptr));
   node.GameMap = fresh;
   node.GameMapBorrowed = 1;
   return fresh;

@@ -12,6 +12,13 @@
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
 
+std::string AttachmentListName(std::string_view storedCp1251) {
+  std::string name = ExtractFileName(Cp1251ToUtf8(storedCp1251));
+  name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+  if (name.empty() || name == "." || name == "..") name = "attachment";
+  return name;
+}
+
 namespace {
 
 constexpr uint8_t kSignature[3] = {'W', 'R', 'X'};
@@ -40,11 +47,10 @@ void PutText(TByteWriter& w, const std::string& utf8) {
 // The block type that holds every value of rows.
 uint8_t CellBlockType(const TCellRows& rows) {
   int64_t low = 0, high = 0;
-  for (const auto& row : rows)
-    for (int32_t v : row) {
-      low = std::min<int64_t>(low, v);
-      high = std::max<int64_t>(high, v);
-    }
+  for (int32_t v : rows.Cells()) {
+    low = std::min<int64_t>(low, v);
+    high = std::max<int64_t>(high, v);
+  }
   if (low < 0 || high > 65534) return kWrxCells32;
   return high <= 255 ? kWrxCells8 : kWrxCells16;
 }
@@ -57,7 +63,7 @@ std::vector<uint8_t> MinimapBody(const TWRXMapData& d) {
   w.WriteU16(gh);
   for (uint16_t y = 0; y < gh; ++y)
     for (uint16_t x = 0; x < gw; ++x)
-      w.WriteU8(g && y < g->Cells.size() && x < g->Cells[y].size() ? g->Cells[y][x] : 0);
+      w.WriteU8(g && y < g->Cells.size() && x < g->Cells.Columns() ? g->Cells[y][x] : 0);
   return w.Take();
 }
 
@@ -70,7 +76,7 @@ std::vector<uint8_t> CellsBody(const TWRXMapData& d, uint8_t& type) {
   w.WriteU16(d.Height);
   for (uint16_t y = 0; y < d.Height; ++y)
     for (uint16_t x = 0; x < d.Width; ++x) {
-      int32_t v = y < rows.size() && x < rows[y].size() ? rows[y][x] : 0;
+      int32_t v = y < rows.size() && x < rows.Columns() ? rows[y][x] : 0;
       if (type == kWrxCells8) w.WriteU8(static_cast<uint8_t>(v));
       else if (type == kWrxCells16) w.WriteU16(static_cast<uint16_t>(v));
       else w.WriteI32(v);
@@ -134,10 +140,10 @@ bool PutTileBlocks(TByteWriter& w, TWRXMap& root, int32_t high) {
 // The contents of an attachment: from the WRX file it was read from, or from
 // the disk file it names. False when they are no longer there.
 bool AttachmentContents(const TAttFList& a, std::vector<uint8_t>& out) {
-  if (a.FromWRX) {
-    FILE* f = std::fopen(a.SourceFile.c_str(), "rb");
+  if (a.SourceFile) {
+    FILE* f = std::fopen(a.SourceFile->c_str(), "rb");
     if (!f) return false;
-    bool ok = FileSize(a.SourceFile) >= static_cast<int64_t>(a.Offset + a.Size) && a.Size <= UINT32_MAX;
+    bool ok = FileSize(*a.SourceFile) >= static_cast<int64_t>(a.Offset + a.Size);
     if (ok) {
       out.resize(a.Size);
       ok = std::fseek(f, static_cast<long>(a.Offset), SEEK_SET) == 0 &&
@@ -162,14 +168,6 @@ bool PutAttachment(TByteWriter& w, const TAttFList& a) {
 
 // ---- reading ----
 
-// A bare file name safe to join to a folder.
-std::string SafeAttachmentName(const std::string& stored) {
-  std::string name = ExtractFileName(Cp1251ToUtf8(stored));
-  name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-  if (name.empty() || name == "." || name == "..") name = "attachment";
-  return name;
-}
-
 // Limits of what one file may hold: maps are named by u8 indexes (255 means
 // "its own"), and no game map holds more than 65,536 tiles.
 constexpr size_t kMaxWrxMaps = 255;
@@ -179,7 +177,7 @@ const char* const kTooManyMaps = "it holds more than 255 maps";
 class TWrxParser {
  public:
   TWrxParser(TWRXMap& tree, std::span<const uint8_t> bytes, const std::string& dir, const std::string& name)
-      : tree_(tree), bytes_(bytes), source_(dir + name), name_(name) {}
+      : tree_(tree), bytes_(bytes), source_(std::make_shared<const std::string>(dir + name)), name_(name) {}
 
   std::string Parse() {
     if (bytes_.size() < 5) return "Not a map file: " + name_ + " is too short";
@@ -244,12 +242,29 @@ class TWrxParser {
       rec.Pass = gm.PassTable[i];
     }
     tree_.TileHigh = static_cast<int32_t>(gm.SpriteCount) - 1;
-    if (inWrx) tree_.Blocks.push_back({kWrxImage, 0, 5, nullptr, 1});
+    if (inWrx) tree_.Blocks.emplace_back(kWrxImage, 0, 5, nullptr, 1);
     hasImage_ = true;
     return "";
   }
 
+  // Room for the records of every attachment and recorded block ahead, so
+  // a file of many small blocks is not held in vectors twice their size.
+  void ReserveRecords(size_t pos) {
+    size_t attachments = 0, recorded = 0;
+    while (pos < bytes_.size() && bytes_.size() - pos >= 5) {
+      const uint8_t type = bytes_[pos];
+      const size_t length = GetU32(bytes_.data() + pos + 1);
+      if (type == kWrxEnd || length > bytes_.size() - pos - 5) break;
+      attachments += type == kWrxAttachment;
+      recorded += type == kWrxAttachment || type == kWrxComment || type == kWrxDescription;
+      pos += 5 + length;
+    }
+    tree_.Attachments.reserve(tree_.Attachments.size() + attachments);
+    tree_.Blocks.reserve(tree_.Blocks.size() + recorded);
+  }
+
   std::string ParseBlocks(size_t pos) {
+    ReserveRecords(pos);
     while (pos < bytes_.size()) {
       const uint8_t type = bytes_[pos];
       if (pos + 1 == bytes_.size()) break;
@@ -293,26 +308,31 @@ class TWrxParser {
     }
   }
 
-  void Record(uint8_t type, size_t pos) {
-    tree_.Blocks.push_back({type, 0, static_cast<int64_t>(pos + 1), nullptr, 1});
-  }
+  void Record(uint8_t type, size_t pos) { tree_.Blocks.emplace_back(type, 0, static_cast<int64_t>(pos + 1), nullptr, 1); }
 
-  static bool ReadText(TByteReader& r, std::string& out) {
+  // A u32 length and that many bytes of code page 1251 text, as they stand.
+  static bool ReadStored(TByteReader& r, std::string_view& out) {
     const uint32_t n = r.ReadU32();
     if (r.Failed() || !r.Has(n)) return false;
     auto s = r.Take(n);
-    out = Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+    out = std::string_view(reinterpret_cast<const char*>(s.data()), s.size());
+    return true;
+  }
+  // The same, in UTF-8.
+  static bool ReadText(TByteReader& r, std::string& out) {
+    std::string_view stored;
+    if (!ReadStored(r, stored)) return false;
+    out = Cp1251ToUtf8(stored);
     return true;
   }
 
   std::string ParseAttachment(TByteReader& r, size_t pos, size_t body) {
     TAttFList a;
-    std::string stored;
-    if (!ReadText(r, a.Text) || !ReadText(r, stored)) return "its texts are longer than the block";
+    std::string_view stored;
+    if (!ReadText(r, a.Text) || !ReadStored(r, stored)) return "its texts are longer than the block";
     const uint32_t size = r.ReadU32();
     if (r.Failed() || !r.Has(size)) return "the attached file is longer than the block";
-    a.FileName = SafeAttachmentName(stored);
-    a.FromWRX = 1;
+    a.FileName = AttachmentListName(stored);
     a.SourceFile = source_;
     a.Offset = body + r.Position();
     a.Size = size;
@@ -362,8 +382,8 @@ class TWrxParser {
     return !r.Failed() && r.Remaining() == static_cast<size_t>(w) * h * size;
   }
 
-  // The rows a grid of w x h is given: none when it has no columns (up to
-  // 65,535 empty rows would take memory that the block does not pay for).
+  // The rows a grid of w x h is given: none when it has no columns (it then
+  // counts as a map without cells, whatever its height says).
   static uint16_t RowsHeld(uint16_t w, uint16_t h) { return w == 0 ? 0 : h; }
 
   std::string ParseCells(TByteReader& r, size_t size) {
@@ -374,8 +394,7 @@ class TWrxParser {
     SetCellsSize(d, w, RowsHeld(w, h));
     d.Height = h;
     d.CellsFrom = kOwnIndex;
-    for (auto& row : *d.Cells)
-      for (auto& v : row) v = size == 1 ? r.ReadU8() : size == 2 ? r.ReadU16() : r.ReadI32();
+    for (int32_t& v : d.Cells->Cells()) v = size == 1 ? r.ReadU8() : size == 2 ? r.ReadU16() : r.ReadI32();
     return "";
   }
 
@@ -388,7 +407,8 @@ class TWrxParser {
     d.MinimapFrom = kOwnIndex;
     SetGridSize(*d.Minimap, w, RowsHeld(w, h));
     d.Minimap->Height = h;
-    for (auto& row : d.Minimap->Cells) r.ReadBytes(row.data(), row.size());
+    std::span<uint8_t> cells = d.Minimap->Cells.Cells();
+    r.ReadBytes(cells.data(), cells.size());
     return "";
   }
 
@@ -427,7 +447,8 @@ class TWrxParser {
 
   TWRXMap& tree_;
   std::span<const uint8_t> bytes_;
-  std::string source_, name_;
+  std::shared_ptr<const std::string> source_;  // the file the attachments' contents stay in
+  std::string name_;
   std::string warning_;
   bool hasImage_ = false;
   size_t cellMaps_ = 0;  // cell blocks read so far: the index of the map the next one belongs to
@@ -435,7 +456,7 @@ class TWrxParser {
 
 }  // namespace
 
-PByteStream SerialiseMapBlock(TWRXMap& child, uint8_t which) {
+PByteStream SerialiseMapBlock(const TWRXMap& child, uint8_t which) {
   if (!child.MapData) return nullptr;
   uint8_t type = kWrxMinimap;
   std::vector<uint8_t> body = which == kWrxMinimap ? MinimapBody(*child.MapData) : CellsBody(*child.MapData, type);
@@ -480,7 +501,14 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
       w.WriteBytes(*cells);
       if (!image && child->MapData->Palette) PutBlock(w, kWrxPaletteRGB, PaletteBody(*child->MapData->Palette));
     }
-    if (!image && first && !PutTileBlocks(w, node, HighestTileIndex(node))) return tooLarge;
+    if (!image && first) {
+      const int32_t high = HighestTileIndex(node);
+      const TWRXMap& viewer = node.Children.empty() ? node : *node.Children[0];
+      if (const int32_t missing = TilesWithoutPicture(viewer, high); missing > kMaxTilesWithoutPicture)
+        return "SaveWRXtoFile: " + std::to_string(missing) + " of the " + std::to_string(high + 1) +
+               " tiles of the map are missing; the file is not written";
+      if (!PutTileBlocks(w, node, high)) return tooLarge;
+    }
   }
   if (node.HasAttachments)
     for (const TAttFList& a : node.Attachments)

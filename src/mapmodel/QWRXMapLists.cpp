@@ -85,9 +85,6 @@ TWRXBlock FindNextBlock(TWRXMap& node, uint8_t blockType) {
 
 namespace {
 
-// Stored names longer than this cannot be file names; such blocks never match.
-constexpr uint32_t kLongestStoredName = 4096;
-
 struct TFileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -121,15 +118,6 @@ class TBlockReader {
   uint64_t remaining_;
 };
 
-// The name part of a stored name, cleaned as the WRX reader cleans it for
-// the attachment list.
-std::string ListedName(const std::string& stored) {
-  std::string name = ExtractFileName(Cp1251ToUtf8(stored));
-  name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-  if (name.empty() || name == "." || name == "..") name = "attachment";
-  return name;
-}
-
 enum class TBlockResult { NoMatch, Extracted, Failed };
 
 // Copies n bytes from the block into outName.
@@ -146,7 +134,7 @@ std::string CopyContents(TBlockReader& block, uint32_t n, const std::string& out
 }
 
 // Looks at one attachment block of the file at path; extracts it when its
-// stored name is the wanted one.
+// stored name is listed as the wanted one.
 TBlockResult ExtractFromBlock(const std::string& path, const TWRXBlock& rec,
                               const std::string& wanted, const std::string& outName,
                               std::string& error) {
@@ -166,18 +154,18 @@ TBlockResult ExtractFromBlock(const std::string& path, const TWRXBlock& rec,
     return TBlockResult::Failed;
   }
   TBlockReader block(f.get(), length);
+  // The name is bounded by its block, which lies inside the file.
   if (!block.ReadU32(textLength) || !block.Skip(textLength) || !block.ReadU32(nameLength) ||
       nameLength > block.Remaining()) {
     error = damaged;
     return TBlockResult::Failed;
   }
-  if (nameLength > kLongestStoredName) return TBlockResult::NoMatch;
   std::string stored(nameLength, '\0');
   if (!block.Read(stored.data(), nameLength)) {
     error = damaged;
     return TBlockResult::Failed;
   }
-  if (ListedName(stored) != wanted) return TBlockResult::NoMatch;
+  if (AttachmentListName(stored) != wanted) return TBlockResult::NoMatch;
   if (!block.ReadU32(contentSize) || contentSize > block.Remaining()) {
     error = damaged;
     return TBlockResult::Failed;
@@ -188,20 +176,22 @@ TBlockResult ExtractFromBlock(const std::string& path, const TWRXBlock& rec,
 
 }  // namespace
 
-std::string ExtractAttachment(TWRXMap& node, const TItemList& list, const std::string& outName) {
+TExtractResult ExtractAttachment(TWRXMap& node, const TItemList& list, const std::string& outName) {
   const std::string* selected = list.Selected();
-  if (!selected) return "";
+  if (!selected) return {TExtractStatus::NothingSelected, "No attachment is selected"};
+  if (node.FileName.empty())
+    return {TExtractStatus::NotFound, *selected + " cannot be extracted: no WRX file was read"};
   const std::string path = node.Folder + node.FileName;
   for (TWRXBlock rec = FindFirstBlock(node, kWrxAttachment); rec.BlockType != 0;
        rec = FindNextBlock(node, kWrxAttachment)) {
     std::string error;
     switch (ExtractFromBlock(path, rec, *selected, outName, error)) {
       case TBlockResult::NoMatch: continue;
-      case TBlockResult::Extracted: return "";
-      case TBlockResult::Failed: return error;
+      case TBlockResult::Extracted: return {TExtractStatus::Extracted, ""};
+      case TBlockResult::Failed: return {TExtractStatus::Failed, error};
     }
   }
-  return "";
+  return {TExtractStatus::NotFound, path + " holds no attachment named " + *selected};
 }
 
 // ---- maps ----

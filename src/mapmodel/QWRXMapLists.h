@@ -39,15 +39,28 @@ void SetAttachmentText(TWRXMap& node, const TItemList& list, const std::string& 
 // Removes the matching attachment; the later ones move down one place.
 void RemoveAttachment(TWRXMap& node, const TItemList& list);
 
-// Copies the contents of the attachment whose stored name (its name part)
-// equals the selected item's text from the WRX file the node was read from
-// (Folder + FileName), through its recorded attachment blocks in file order,
-// into the new file outName; the contents are copied piece by piece, never
-// held whole; the search moves BlockCursor. Every length is checked against
-// its block and the file. ""
-// when done or when nothing is selected or matches; else the failure, and
-// outName is then not written (a previous file of that name stays).
-std::string ExtractAttachment(TWRXMap& node, const TItemList& list, const std::string& outName);
+// What ExtractAttachment did. Every status but Extracted wrote no file, and
+// its Message says why.
+enum class TExtractStatus : uint8_t {
+  Extracted,        // outName holds the attached file
+  NothingSelected,  // no item is selected
+  NotFound,         // the file that was read holds no attachment of that name (or none was read)
+  Failed,           // the attachment could not be read or outName not written
+};
+struct TExtractResult {
+  TExtractStatus Status = TExtractStatus::Failed;
+  std::string Message;  // "" when Extracted
+};
+
+// Copies the contents of the attachment whose stored name (listed as
+// AttachmentListName gives it) equals the selected item's text from the WRX
+// file the node was read from (Folder + FileName), through its recorded
+// attachment blocks in file order, into the new file outName; the contents
+// are copied piece by piece, never held whole; the search moves
+// BlockCursor. Every length is checked against its block and the file.
+// Without Extracted, outName is not written (a previous file of that name
+// stays).
+[[nodiscard]] TExtractResult ExtractAttachment(TWRXMap& node, const TItemList& list, const std::string& outName);
 
 // Clears list and adds one item per child map, in child order: its Name, or
 // "Map #" and the child's index when it has no map data or an empty name.

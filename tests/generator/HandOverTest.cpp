@@ -142,8 +142,9 @@ TEST(HandOver, CompiledMapSurvivesBothRoads) {
     ASSERT_TRUE(built) << int(playable);
     EXPECT_EQ(MakeWrlImage(*built, false), MakeWrlImage(*fromTree, false)) << int(playable);
   }
-  if (const char* pictures = std::getenv("KVO_PICTURES"))  // for a reviewer
-    SaveMapPNG(*fromTree, std::string(pictures) + "/handed_over_wrx.png", 8);
+  if (const char* pictures = std::getenv("KVO_PICTURES")) {  // for a reviewer
+    EXPECT_EQ(SaveMapPNG(*fromTree, std::string(pictures) + "/handed_over_wrx.png", 8), "");
+  }
 }
 
 // Every pixel of a preview (rows top first) from its BMP bytes.

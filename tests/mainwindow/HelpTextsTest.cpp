@@ -17,12 +17,14 @@ const char* const kCommands[] = {
     "HNFlatBeach", "HResCompare", "HLoadBMP",  "HSwamp",    "HSelectMT",  "HWRX",             "HCHpass",
     "HOptimizeMap", "HMView",    "HMList",     "HMirror",   "HHandM",     "HComile",          "HPComile",
     "HRenaming",  "HCurmapSpr",  "HColls",     "HJTmap",    "HObRed",     "HSprStatt",        "HSprStat",
-    "HSprGen",    "HHWacc",      "HRelief",    "Hpropts",   "MakeOB",     "TsetRnm"};
+    "HSprGen",    "HHWacc",      "HRelief",    "Hpropts",   "TSts",       "JTopts",           "HMapText",
+    "InvMap",     "BQ",         "MakeOB",    "TsetRnm"};
 
 // The slang texts that are the Russian ones.
 const std::set<std::string> kSlangAsRussian = {"H3dPvOpts01", "HResCompare", "HWRX",      "HOptimizeMap", "HMView",
                                                "HMList",      "HRenaming",   "HCurmapSpr", "HColls",      "HJTmap",
                                                "HObRed",      "HSprStatt",   "HSprStat",  "HSprGen",
+                                               "TSts",        "JTopts",      "InvMap",    "BQ",
                                                "MakeOB",      "TsetRnm"};
 
 std::string Help(const char* command, uint8_t lang) {

@@ -173,7 +173,7 @@ TEST(MapExports, KeyedExportsWriteTheirFiles) {
   TKvoMap gm = MakeTestMap(10);
   ASSERT_EQ(ExportSprites(gm, "spritesBMP1", 5, dir.File("s1.bmp")), "");
   TByteWriter sheet;
-  SpriteSheetBMP(gm, 5, sheet, 1);
+  ASSERT_EQ(SpriteSheetBMP(gm, 5, sheet, 1), "");
   EXPECT_EQ(ReadBytes(dir.File("s1.bmp")), sheet.Bytes());
 
   ASSERT_EQ(ExportSprites(gm, "spritesPNG1", 5, dir.File("s1.png")), "");
@@ -189,7 +189,7 @@ TEST(MapExports, KeyedExportsWriteTheirFiles) {
 
   ASSERT_EQ(ExportSprites(gm, "oneSprite", 3, dir.File("one.bmp")), "");
   TByteWriter one;
-  OneSpriteBMP(gm, 3, one);
+  ASSERT_TRUE(OneSpriteBMP(gm, 3, one));
   EXPECT_EQ(ReadBytes(dir.File("one.bmp")), one.Bytes());
   EXPECT_NE(ExportSprites(gm, "oneSprite", 10, dir.File("none.bmp")), "");
   EXPECT_FALSE(FileExists(dir.File("none.bmp")));

@@ -242,7 +242,7 @@ TEST(GoldenOutputs, WrxFiles) {
          FillAttachmentList(*back, list, false);
          list.Current = 0;
          return WrittenFile("out.bin",
-                            [&](const std::string& d) { return ExtractAttachment(*back, list, d + "out.bin"); });
+                            [&](const std::string& d) { return ExtractAttachment(*back, list, d + "out.bin").Message; });
        },
        "e97ee816264b766b"},
       {"SetAttachmentText and RemoveAttachment, then SaveWRXtoFile",
@@ -292,14 +292,14 @@ TEST(GoldenOutputs, BuiltAndOptimisedMaps) {
          PWRXMap root = MakeTree(20, 20, 30);
          for (int i = 0; i < 10; ++i) root->Tiles[20 + i] = CopyOf(root->Tiles[i]);
          PKvoMap gm = BuildKvoMap(*root->Children[0], false);
-         EXPECT_TRUE(OptimizeSprites(*gm, nullptr, nullptr));
+         EXPECT_EQ(OptimizeSprites(*gm, nullptr, nullptr), TOptimizeResult::Completed);
          return Image(*gm, false);
        },
        "11d5165a9ddf4daf"},
       {"OptimizeSprites of 2400 sprites, half duplicates",
        [] {
          TKvoMap gm = HalfDuplicateMap();
-         EXPECT_TRUE(OptimizeSprites(gm, nullptr, nullptr));
+         EXPECT_EQ(OptimizeSprites(gm, nullptr, nullptr), TOptimizeResult::Completed);
          TGoldenBytes out;
          out.Add(MakeWrlImage(gm, false));
          for (const TSpriteTile& s : gm.Sprites) out.AddU32(static_cast<uint32_t>(s.Number)).AddU32(s.Content);

@@ -85,7 +85,7 @@ TEST(OptimizeSprites, MatchesTheLiteralMergeOnRandomMaps) {
         TStopAtProgress progressWant(stopWant, stopAt), progressGot(stopGot, stopAt);
         TRecordedMessages messages;
         int outOfRange = LiteralOptimizeSprites(want, &progressWant, &stopWant);
-        bool finished = OptimizeSprites(got, &progressGot, &messages, &stopGot);
+        const bool finished = OptimizeSprites(got, &progressGot, &messages, &stopGot) == TOptimizeResult::Completed;
         ExpectSameMap(want, got);
         EXPECT_EQ(progressWant.Captions, progressGot.Captions);
         EXPECT_EQ(finished, outOfRange >= 0);
@@ -101,7 +101,7 @@ TEST(OptimizeSprites, MatchesTheLiteralMergeOnALargeMap) {
     TKvoMap want = RandomMap({4000, distinct, 112, 3900, true}, 11), got = want;
     int outOfRange = LiteralOptimizeSprites(want, nullptr, nullptr);
     TRecordedMessages messages;
-    ASSERT_TRUE(OptimizeSprites(got, nullptr, &messages));
+    ASSERT_EQ(OptimizeSprites(got, nullptr, &messages), TOptimizeResult::Completed);
     ExpectSameMap(want, got);
     EXPECT_EQ(messages.Messages.size(), outOfRange > 0 ? 1u : 0u);
   }
@@ -120,7 +120,7 @@ TEST(OptimizeSprites, MergesEqualSpritesAndKeepsUnequalPass) {
   TSpriteTile aWater = a;
   aWater.Pass = kPassWater;
   TKvoMap m = MapOf({a, b, a, aWater});
-  ASSERT_TRUE(OptimizeSprites(m, nullptr, nullptr));
+  ASSERT_EQ(OptimizeSprites(m, nullptr, nullptr), TOptimizeResult::Completed);
   ASSERT_EQ(m.SpriteCount, 3);  // the second a merged into the first; aWater moved into slot 2
   EXPECT_TRUE(SpritesEqual(m.Sprites[0], a));
   EXPECT_TRUE(SpritesEqual(m.Sprites[1], b));
@@ -134,14 +134,14 @@ TEST(OptimizeSprites, MergesEqualSpritesAndKeepsUnequalPass) {
 TEST(OptimizeSprites, DropsUnusedSpritesAndKeepsAUsedUniqueTable) {
   std::vector<TSpriteTile> tiles = {MakeTestTile(1), MakeTestTile(2, 1), MakeTestTile(3, 2)};
   TKvoMap used = MapOf(tiles);
-  ASSERT_TRUE(OptimizeSprites(used, nullptr, nullptr));
+  ASSERT_EQ(OptimizeSprites(used, nullptr, nullptr), TOptimizeResult::Completed);
   ASSERT_EQ(used.SpriteCount, 3);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(SpritesEqual(used.Sprites[i], tiles[i]));
 
   TKvoMap unused = MapOf(tiles);
   for (auto& c : unused.Cells)
     if (c == 0) c = 2;  // sprite 0 is unique but shown nowhere: the last sprite takes its slot
-  ASSERT_TRUE(OptimizeSprites(unused, nullptr, nullptr));
+  ASSERT_EQ(OptimizeSprites(unused, nullptr, nullptr), TOptimizeResult::Completed);
   ASSERT_EQ(unused.SpriteCount, 2);
   EXPECT_TRUE(SpritesEqual(unused.Sprites[0], tiles[2]));
   EXPECT_EQ(unused.Cells[1], 1);
@@ -154,7 +154,7 @@ TEST(OptimizeSprites, StopBeforeTheFirstStepMergesOnlySpriteZero) {
   m.Cells[5] = 1;  // would be dropped by a full run if unused; here nothing is counted
   std::atomic<bool> stop{true};
   TFlagProgress progress;
-  EXPECT_FALSE(OptimizeSprites(m, &progress, nullptr, &stop));
+  EXPECT_EQ(OptimizeSprites(m, &progress, nullptr, &stop), TOptimizeResult::Stopped);
   ASSERT_EQ(m.SpriteCount, 3);  // the copy of b is still there
   EXPECT_TRUE(SpritesEqual(m.Sprites[2], b));
   EXPECT_EQ(m.Cells[2], 0);
@@ -167,7 +167,7 @@ TEST(OptimizeSprites, CaptionsStartAtZeroAndNeverRepeat) {
   TKvoMap m = MakeTestMap(250, 3);
   std::atomic<bool> never{false};
   TStopAtProgress progress(never, -1);
-  ASSERT_TRUE(OptimizeSprites(m, &progress, nullptr));
+  ASSERT_EQ(OptimizeSprites(m, &progress, nullptr), TOptimizeResult::Completed);
   ASSERT_FALSE(progress.Captions.empty());
   EXPECT_EQ(progress.Captions.front(), "Optimize... 0 %");
   EXPECT_EQ(progress.Captions.back(), "Optimize... 99 %");
@@ -178,14 +178,14 @@ TEST(OptimizeSprites, ReportsOnceForAllOutOfRangeCellsAndNotLoadedMaps) {
   TKvoMap m = MapOf({MakeTestTile(1), MakeTestTile(2)});
   for (int i = 100; i < 400; ++i) m.Cells[i] = 9;
   TRecordedMessages messages;
-  ASSERT_TRUE(OptimizeSprites(m, nullptr, &messages));
+  ASSERT_EQ(OptimizeSprites(m, nullptr, &messages), TOptimizeResult::Completed);
   EXPECT_EQ(messages.Messages, std::vector<std::string>{"Out of range. Something wrong in this map."});
   EXPECT_EQ(m.Cells[100], 9);
   EXPECT_EQ(m.SpriteCount, 2);
 
   TKvoMap empty;
   messages.Messages.clear();
-  EXPECT_FALSE(OptimizeSprites(empty, nullptr, &messages));
+  EXPECT_EQ(OptimizeSprites(empty, nullptr, &messages), TOptimizeResult::NotLoaded);
   EXPECT_EQ(messages.Messages, std::vector<std::string>{"Map not loaded"});
 }
 

@@ -49,7 +49,7 @@ TEST(BuildKvoMap, SmallMapIsCentredAndOptimisedWhereItLies) {
   EXPECT_EQ(gm->Minimap[46 * kMapSize + 46], GetMapData(child).Minimap->Cells[0][0]);
   EXPECT_EQ(gm->Minimap[0], 0);  // the filler's centre pixel
 
-  ASSERT_TRUE(OptimizeSprites(*gm, nullptr, nullptr));
+  ASSERT_EQ(OptimizeSprites(*gm, nullptr, nullptr), TOptimizeResult::Completed);
   EXPECT_EQ(gm->SpriteCount, 21);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
@@ -121,6 +121,9 @@ TEST(BuildKvoMap, RefusesWhatCannotBeAGameMap) {
       {65535, 4, "holds tile 65535"},
       {70000, 4, "holds tile 70000"},
       {65534, 4, "needs 65536 sprites"},  // 65,535 tiles and a filler for the cells around the map
+      // 4,097 indexes without a tile (the tree holds 2): 16 MB of black sprites made from nothing.
+      {kMaxTilesWithoutPicture + 2, 4, "4097 of the 4099 tiles its cells name are missing"},
+      {65533, 112, "65532 of the 65534 tiles its cells name are missing"},
   };
   for (const auto& c : cases) {
     PWRXMap tree = MakeTree(c.Size, c.Size, 2);
@@ -131,11 +134,13 @@ TEST(BuildKvoMap, RefusesWhatCannotBeAGameMap) {
     EXPECT_NE(error.find(c.Why), std::string::npos) << error;
     EXPECT_FALSE(map.GameMap);
   }
+  // Up to 4,096 missing tiles still make a game map; they are black sprites.
   PWRXMap full = MakeTree(kMapSize, kMapSize, 2);
-  (*full->Children[0]->MapData->Cells)[0][0] = 65534;  // 65,535 sprites, no filler: fits
+  (*full->Children[0]->MapData->Cells)[0][0] = kMaxTilesWithoutPicture + 1;
   PKvoMap gm = BuildKvoMap(*full->Children[0], false);
   ASSERT_TRUE(gm);
-  EXPECT_EQ(gm->SpriteCount, 65535);
+  EXPECT_EQ(gm->SpriteCount, kMaxTilesWithoutPicture + 2);
+  EXPECT_TRUE(AllPixels(&gm->Sprites[kMaxTilesWithoutPicture].Pixels[0][0], 0));
 }
 
 }  // namespace

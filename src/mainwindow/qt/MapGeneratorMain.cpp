@@ -222,7 +222,7 @@ void InitializeMapGeneratorMain() {
   Globals.Lang = 1;
   Globals.PictureOffsetX = Globals.PictureOffsetY = Globals.PictureLastX = Globals.PictureLastY = 0;
   Globals.SavedJtGraphicQuality = Globals.SavedJtWaterAnimation = Globals.SavedJtAnimationQuality = 0;
-  Globals.LastParamPosition = 1;
+  Globals.LastParamPosition.clear();
   Globals.CompareFile1.clear();
   Globals.CompareFile2.clear();
   Globals.FpsTicks = Globals.FpsFrames = 0;
@@ -332,6 +332,12 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   } else {
     form->ownMessages_ = std::make_unique<TQtMessageSink>(window);
     form->realMessages_ = form->ownMessages_.get();
+  }
+  if (env.Questions) {
+    form->Questions = env.Questions;
+  } else {
+    form->ownQuestions_ = std::make_unique<TQtQuestion>(window);
+    form->Questions = form->ownQuestions_.get();
   }
 
   // 5. Window events.
@@ -450,7 +456,7 @@ void StartupDefaults(TMainForm& f) {
   // 13. The thirteenth: the pentagram ticked beside Iron Cross.
   if (f.Today.day() == 13) SetTicked(f.TemplatePentagramRadio, true);
   // 14.
-  Globals.LastParamPosition = 1;
+  Globals.LastParamPosition.clear();
 }
 
 void FormShowOnce(TMainForm& form) {

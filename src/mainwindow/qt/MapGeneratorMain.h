@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -768,6 +769,8 @@ class TMainForm {
   // Where messages go: a message box owned by the window unless replaced.
   // During construction they are held and shown once the message loop runs.
   IMessageSink* Messages = nullptr;
+  // Where questions go: a modal question owned by the window unless replaced.
+  IQuestion* Questions = nullptr;
   // Today's date for the start-up's calendar rule (the system date unless given).
   QDate Today;
   // FormDestroy has begun: no handler runs any more.
@@ -784,6 +787,7 @@ class TMainForm {
  private:
   friend void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironment& env);
   std::unique_ptr<IMessageSink> ownMessages_, heldSink_;
+  std::unique_ptr<IQuestion> ownQuestions_;
   IMessageSink* realMessages_ = nullptr;
   std::vector<std::string> heldMessages_;
 };
@@ -820,7 +824,9 @@ struct TMapGeneratorMainGlobals {
   uint8_t Lang = 1;  // 0 English, 1 Russian, 2 the Russian slang variant
   int32_t PictureOffsetX = 0, PictureOffsetY = 0, PictureLastX = 0, PictureLastY = 0;
   uint8_t SavedJtGraphicQuality = 0, SavedJtWaterAnimation = 0, SavedJtAnimationQuality = 0;
-  int32_t LastParamPosition = 1;
+  // The position ParamScroll saw last, per bar; a bar not seen yet counts
+  // as 1 (LastParamPositionOf).
+  std::map<const QObject*, int32_t> LastParamPosition;
   std::string CompareFile1, CompareFile2;
   int32_t FpsTicks = 0, FpsFrames = 0;
   // The stop request of a sprite merge; cleared by every command that starts one.
@@ -831,6 +837,8 @@ struct TMapGeneratorMainGlobals {
   std::unique_ptr<T3DPreview> Preview3DState;
 };
 extern TMapGeneratorMainGlobals Globals;
+// The position ParamScroll saw last on bar (1 before the first).
+int32_t LastParamPositionOf(const QObject* bar);
 // Unit initialisation: every global back to its start value (the shared
 // objects must be gone, as after FormDestroy).
 void InitializeMapGeneratorMain();
@@ -844,6 +852,7 @@ struct TMainFormEnvironment {
   std::string ProgramDir;             // empty: the folder of the executable
   QDate Today;                        // null: the system date
   IMessageSink* Messages = nullptr;   // none: message boxes owned by the window
+  IQuestion* Questions = nullptr;     // none: questions owned by the window
   IFileChooser* FileDialog = nullptr;      // none: the platform's dialog
   IFolderChooser* FolderDialog = nullptr;  // none: the platform's dialog
 };

@@ -11,6 +11,8 @@
 // events that a long command lets through; the runners refuse what the busy
 // state does not allow before a body is reached, so a body only checks what
 // its own algorithm asks for.
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <span>
@@ -65,9 +67,38 @@ void RedrawSketch(TMainForm& form, TMapGenerator& gen, uint8_t scale);
 void CmdEngRus(TMainForm& form);    // then "Tanslate"
 void CmdTanslate(TMainForm& form);
 
-// MapGeneratorMainCompile.cpp: the generator page and the compile road
-// (CheckKvoMapType and CheckForJT are in MapGeneratorMainGeneratorPage.cpp).
+// MapGeneratorMainCompile.cpp: the compile road and the lock of the
+// generator page's settings.
 void CmdCompileMap(TMainForm& form);  // then "FindJTName" for the clone format
+// The compile's option fields of the generator (obstacles, save-game
+// template, non-flat beach, flat minimap, map text) from the controls.
+void ApplyCompileOptions(const TMainForm& form, TGeneratorOptions& options);
+// While it lives the generator page's settings are disabled: the name and
+// formats with their option groups, the tileset list, beach, obstacles,
+// roughness, templates and their bars, effects, options, the regenerate,
+// save-source and 3D controls, the preview box and the language radios (the
+// fold and help buttons of the groups stay live). At its end each control
+// gets back the enabled state it had of its own.
+class TGeneratorRunLock {
+ public:
+  explicit TGeneratorRunLock(TMainForm& form);
+  ~TGeneratorRunLock();
+  TGeneratorRunLock(const TGeneratorRunLock&) = delete;
+  TGeneratorRunLock& operator=(const TGeneratorRunLock&) = delete;
+
+ private:
+  struct TLocked {
+    QPointer<QWidget> Control;
+    bool WasEnabled;
+  };
+  std::vector<TLocked> locked_;
+};
+// The controls the lock disables.
+std::vector<QWidget*> GeneratorRunLockedControls(const TMainForm& form);
+
+// MapGeneratorMainGeneratorPage.cpp: the generator page's commands and
+// handlers (with CheckKvoMapType, CheckForJT, TemplateClick, EffectClick and
+// ParamScroll of MapGeneratorMain.h).
 void CmdRegeneratePrev(TMainForm& form);
 void CmdSzFn(TMainForm& form);
 void CmdLoadBakup(TMainForm& form);
@@ -80,9 +111,9 @@ void CmdJTopts(TMainForm& form);
 void CmdHMapText(TMainForm& form);
 void CmdInvMap(TMainForm& form);
 void CmdBQ(TMainForm& form);
-// ParamScroll (template bars and PreviewZoomBar) and the backup list of
-// TemplateClick are this file's too; ParamScroll frees the generator's
-// preview bitmap only when MayRun allows a generator change.
+// The map sources of the program folder into BackupList (descriptions,
+// sorted by file name); no LoadBakup runs meanwhile.
+void FillBackupList(TMainForm& form);
 
 // MapGeneratorMainPreview.cpp: timers, preview paint and the 3D switch
 // (TimerTick, PaintBoxes and Toggle3DPreview are this file's too; the ticks

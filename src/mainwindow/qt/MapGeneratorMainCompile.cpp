@@ -1,28 +1,243 @@
-// The generator page's commands and the compile road: compiling and writing
-// the map, the preview and backup commands, the output formats and the
-// page's help texts.
-// Not built yet: each body says so (NotBuiltYet), handlers of page-show,
-// paint, mouse, scroll, key and timer events stay silent.
+// The compile road: "compilemap" compiles the current template and writes
+// the map as a game map (WRL), a WRX map or a clone-game map, with the
+// preview pictures beside it; and the lock that keeps the generator page's
+// settings still while a compile or a map-source save runs.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <optional>
+
+#include "mainwindow/DefaultMapName.h"
+#include "mainwindow/qt/ControlCaptions.h"
+#include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "mapmodel/QTNKvoMapRender.h"
+#include "platform/QKvoGTypes.h"
+#include "platform/qt/PaintBox.h"
+#include "platform/qt/QtInterfaces.h"
 
-void CmdCompileMap(TMainForm& form) { NotBuiltYet(form, "compilemap"); }
-void CmdRegeneratePrev(TMainForm& form) { NotBuiltYet(form, "RegeneratePrev"); }
-void CmdSzFn(TMainForm& form) { NotBuiltYet(form, "SzFn"); }
-void CmdLoadBakup(TMainForm& form) { NotBuiltYet(form, "LoadBakup"); }
-void CmdSaveBackPre(TMainForm& form) { NotBuiltYet(form, "SaveBackPre"); }
-bool CmdFindJTName(TMainForm& form) {
-  NotBuiltYet(form, "FindJTName");
-  return false;
-}
-void CmdSelectSaveFileForMap(TMainForm& form) { NotBuiltYet(form, "SelectSaveFileForMap"); }
-bool CmdCheckWRXMapType(TMainForm& form) {
-  NotBuiltYet(form, "CheckWRXMapType");
-  return false;
-}
-void CmdTSts(TMainForm& form) { NotBuiltYet(form, "TSts"); }
-void CmdJTopts(TMainForm& form) { NotBuiltYet(form, "JTopts"); }
-void CmdHMapText(TMainForm& form) { NotBuiltYet(form, "HMapText"); }
-void CmdInvMap(TMainForm& form) { NotBuiltYet(form, "InvMap"); }
-void CmdBQ(TMainForm& form) { NotBuiltYet(form, "BQ"); }
+namespace {
 
-void ParamScroll(TMainForm&, QObject*) {}
+std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
+QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
+
+void Show(TMainForm& f, const std::string& message) {
+  if (!message.empty() && f.Messages) f.Messages->ShowMessage(message);
+}
+
+// ---------------------------------------------------------------- the lock
+
+// Groups whose content the lock disables; their caption buttons stay live.
+constexpr TGroupBox* TMainForm::*kLockedGroups[] = {
+    &TMainForm::MapNameGroup,     &TMainForm::WrxOptionsGroup,    &TMainForm::JtOptionsGroup,
+    &TMainForm::GenTilesetGroup,  &TMainForm::BeachQualityGroup,  &TMainForm::ObstaclesGroup,
+    &TMainForm::RoughnessGroup,   &TMainForm::TemplateGroup,      &TMainForm::ManualPaintGroup,
+    &TMainForm::MirrorGroup,      &TMainForm::EffectsGroup,       &TMainForm::MapTextGroup,
+    &TMainForm::ReliefOptionsGroup, &TMainForm::PreviewFileGroup, &TMainForm::Preview3DGroup,
+    &TMainForm::PreviewExtraGroup, &TMainForm::ThreadsGroup,
+};
+
+// Single controls the lock disables.
+template <class T>
+QWidget* Field(const TMainForm& f, T* TMainForm::*field) {
+  return f.*field;
+}
+
+}  // namespace
+
+std::vector<QWidget*> GeneratorRunLockedControls(const TMainForm& f) {
+  std::vector<QWidget*> locked;
+  for (TGroupBox* TMainForm::*field : kLockedGroups) {
+    TGroupBox* group = f.*field;
+    if (!group) continue;
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child != group->ToggleButton() && child != group->HelpButton()) locked.push_back(child);
+  }
+  for (QWidget* w : {Field(f, &TMainForm::RegenerateButton), Field(f, &TMainForm::Switch3DCheck),
+                     Field(f, &TMainForm::Test3DButton), Field(f, &TMainForm::PreviewZoomBar),
+                     Field(f, &TMainForm::HeightMapCheck), Field(f, &TMainForm::TilesetColouredCheck),
+                     Field(f, &TMainForm::CreatePreviewCheck), Field(f, &TMainForm::SaveBackupCheck),
+                     Field(f, &TMainForm::GenPreviewBox), Field(f, &TMainForm::LangRussianRadio),
+                     Field(f, &TMainForm::LangEnglishRadio), Field(f, &TMainForm::LangSlangRadio)})
+    if (w) locked.push_back(w);
+  return locked;
+}
+
+TGeneratorRunLock::TGeneratorRunLock(TMainForm& form) {
+  for (QWidget* w : GeneratorRunLockedControls(form)) {
+    // A control disabled on its own (not through a parent) stays so.
+    const bool ownEnabled = !w->testAttribute(Qt::WA_ForceDisabled);
+    locked_.push_back({QPointer<QWidget>(w), ownEnabled});
+    w->setEnabled(false);
+  }
+}
+
+TGeneratorRunLock::~TGeneratorRunLock() {
+  for (const TLocked& l : locked_)
+    if (l.Control) l.Control->setEnabled(l.WasEnabled);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- previews
+
+// The preview pictures beside a written map, when asked for.
+void WritePreviews(TMainForm& f, const TKvoMap& map, const std::string& name) {
+  if (!Ticked(f.CreatePreviewCheck)) return;
+  const int index = f.PreviewSizeCombo ? f.PreviewSizeCombo->currentIndex() : -1;
+  const uint8_t step = FlagOfIndex(static_cast<uint8_t>(index < 0 || index > 255 ? 255 : index));
+  const std::string base = Globals.StartDir + name + "Preview";
+  if (Ticked(f.PreviewPngRadio)) Show(f, SaveMapPNG(map, base + ".png", step));
+  if (Ticked(f.PreviewJpgRadio))
+    Show(f, SaveMapJPEG(map, base, step, static_cast<uint8_t>(f.JpegQualityBar->value())));
+}
+
+// map becomes CurMap; what was cached from the old one goes.
+void ReplaceCurMap(TMainForm& f, PKvoMap map) {
+  Globals.CurMap = std::move(map);
+  Globals.MapViewBitmap.reset();
+  f.PassOverlay.reset();
+}
+
+// ---------------------------------------------------------------- formats
+
+// Each writes the compiled map under name and, on success, makes it the
+// window's current map; on failure it shows why and changes nothing.
+
+void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
+  // A fresh node in place of the emptied CurWRX, with CurWRX's attachment
+  // list (edited on the page before the compile).
+  PWRXMap node = NewWRXMap();
+  if (Globals.CurWRX) node->Attachments = Globals.CurWRX->Attachments;
+  node->Playable = Ticked(f.WrxPlayableCheck) ? 1 : 0;
+  node->Compact = node->Playable ? 0 : 1;
+  if (Ticked(f.WrxCompactCheck)) node->Compact = 1;
+  node->HasAttachments = Ticked(f.WrxAttachCheck) ? 1 : 0;
+  ExportToWrx(gen, *node, Globals.Tilesets.get(), Globals.StartDir);
+  node->Comment = ToStd(f.WrxCommentEdit->text());
+  TWRXMapData& data = GetMapData(*node);
+  data.Name = ToStd(f.WrxNameEdit->text());
+  data.Description = ToStd(f.WrxDescriptionEdit->text());
+  const std::string failed = SaveWRXtoFile(*node, Globals.StartDir, name, f.Messages);
+  if (!failed.empty()) return Show(f, failed);
+  // The previews show the compiled map itself.
+  if (Ticked(f.CreatePreviewCheck)) {
+    PKvoMap preview = NewKvoMap();
+    if (std::string e = ExportToKvoMap(gen, *preview); !e.empty())
+      Show(f, e);
+    else
+      WritePreviews(f, *preview, name);
+  }
+  Globals.CurWRX = std::move(node);
+  if (Globals.CurMap) Globals.CurMap->Loaded = 0;
+  f.MapSource = 2;
+}
+
+void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
+  PKvoMap map = NewKvoMap();
+  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
+  const uint8_t water = Ticked(f.JtOwnWaterCheck) ? static_cast<uint8_t>(std::max(0, f.JtWaterCombo->currentIndex()))
+                                                  : kJtAutomaticWater;
+  TJtExportContext ctx{Globals.StartDir, Globals.Tilesets.get(), Globals.SpriteGenerator.get(), map.get(),
+                       f.Questions};
+  const TJtExportResult result = ExportJtMap(gen, ctx, &progress, name, Ticked(f.JtHighQualityCheck),
+                                             Ticked(f.JtWaterAnimationCheck), Ticked(f.JtHqAnimationCheck), water);
+  if (result.Status != TRunStatus::Completed) return Show(f, result.Message);
+  // The clone's map has no WRL of its own: FileName stays empty.
+  ReplaceCurMap(f, std::move(map));
+  f.MapSource = 0;
+}
+
+void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
+  PKvoMap map = NewKvoMap();
+  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
+  // A stop given to an earlier merge must not cut this one short.
+  Globals.OptimizeAbort = false;
+  // A stopped merge keeps the merges done so far: the map is whole either way.
+  (void)OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
+  if (std::string e = SaveWRL(*map, Globals.StartDir, name, nullptr, false); !e.empty()) return Show(f, e);
+  map->FileName = name + ".wrl";
+  WritePreviews(f, *map, name);
+  ReplaceCurMap(f, std::move(map));
+  f.MapSource = 0;
+}
+
+// Why a map name cannot be written, in the current language; "" when it can.
+std::string RefusedMapName(const std::string& name) {
+  if (!name.empty() && name.find_first_of("/\\") == std::string::npos) return "";
+  static const char* const kTexts[3] = {
+      "Type a map file name first (a name without a folder).",
+      "Сначала введите имя файла карты (без папки).",
+      "Имя файлу дай, без папок.",
+  };
+  return kTexts[Globals.Lang <= 2 ? Globals.Lang : 0];
+}
+
+}  // namespace
+
+// The compile's option fields of the generator from the page's controls.
+void ApplyCompileOptions(const TMainForm& f, TGeneratorOptions& o) {
+  o.ObstaclesOn = Ticked(f.ObstaclesCheck) && !Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
+  o.SaveFileTemplate = Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
+  o.ObstacleRing = Ticked(f.ObstacleCornerRingCheck) ? 1 : 0;
+  o.ObstaclesOnLand = Ticked(f.ObstaclesEverywhereCheck) ? 1 : 0;
+  o.ObstacleAmount = static_cast<uint16_t>(f.ObstacleAmountBar->value());
+  o.NonFlatBeach = Ticked(f.NonFlatBeachCheck) ? 1 : 0;
+  o.FlatMinimap = Ticked(f.FlatMinimapCheck) ? 1 : 0;
+  o.AddText = Ticked(f.MapTextCheck) ? 1 : 0;
+  o.MapText = ToStd(f.MapTextEdit->text());
+  o.LargeFont = Ticked(f.MapTextFrameCheck) ? 1 : 0;
+}
+
+void CmdCompileMap(TMainForm& f) {
+  TMapGenerator* gen = Globals.Generator.get();
+  if (!gen) return;
+  const std::string name = ToStd(f.MapNameEdit->text());
+  if (std::string refused = RefusedMapName(name); !refused.empty()) return Show(f, refused);
+
+  TMapGenerator& g = *gen;
+  TQtCaptionProgress progress(f.CompileButton);
+  TQtTextDrawer text;
+  TCompileResult result;
+  {
+    const TGeneratorRunLock lock(f);
+    {
+      // 1-5: the run, with the stop button live.
+      const TProgressCaption caption(f.CompileButton);
+      f.StopButton->setEnabled(true);
+      ApplyGeneratorOptions(f, g);
+      ApplyCompileOptions(f, g.Options);
+      FillGeneratorSettings(f, g.Settings);
+      g.Idle = 0;
+      f.CompileButton->setText("Wait...");
+      const TCompileEnvironment env{Globals.Tilesets.get(), Globals.StartDir, &progress, &text,
+                                    Globals.SpriteGenerator ? &Globals.SpriteGenerator->Palette : nullptr};
+      const bool backup = Ticked(f.SaveBackupCheck);
+      result = CompileMap(g, env, true, backup);
+      for (const std::string& m : result.Messages) Show(f, m);
+      if (backup) Show(f, SaveSettingsSnapshot(g, Globals.StartDir));
+      f.StopButton->setEnabled(false);
+    }
+    // 6-7: the map written by its format; this part cannot be stopped.
+    if (result.Status == TRunStatus::Completed && g.Idle == 0) {
+      const TProgressCaption caption(f.CompileButton);
+      if (Ticked(f.FormatWrxRadio))
+        WriteWrxMap(f, g, name);
+      else if (Ticked(f.FormatJtRadio))
+        WriteCloneMap(f, g, name, progress);
+      else
+        WriteGameMap(f, g, name, progress);
+      f.PickCornerMode = 0;
+      Globals.MapViewBitmap.reset();
+    }
+    // 8.
+    g.Idle = 1;
+  }
+  ApplyGeneratorHandBack(f, g.Settings);
+  // 9; the clone format's name follows ("FindJTName").
+  f.MapNameEdit->setText(ToQt(FirstFreeRandomName(Globals.StartDir, ".wrl")));
+}

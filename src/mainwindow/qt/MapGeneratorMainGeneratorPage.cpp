@@ -1,23 +1,38 @@
 // The generator page: the settings record filled from its controls, the
-// template and effect handlers, and the map-format and clone-water commands.
+// template, effect and scroll handlers, the map-format, clone-water and name
+// commands, the preview and map-source commands, the save-game choice and
+// the page's help buttons.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <type_traits>
 
 #include "mainwindow/EditNumber.h"
+#include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMain.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 
 namespace {
 
 std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
+QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void Show(TMainForm& f, const std::string& message) {
+  if (!message.empty() && f.Messages) f.Messages->ShowMessage(message);
+}
+
+// Heights of the map-name group with the format panel shown and hidden.
+constexpr int kMapNameUnfolded = 128;
+constexpr int kMapNameFolded = 61;
 
 template <auto Field>
 void SetField(TGeneratorSettings& s, int value) {
@@ -194,7 +209,14 @@ void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
   f.WaterBrushColor = s.HandBack.WaterBrushColor;
 }
 
+void FillBackupList(TMainForm& f) {
+  const QSignalBlocker quiet(f.BackupList);
+  f.BackupList->clear();
+  for (const TMapSourceEntry& entry : ListMapSources(Globals.StartDir)) f.BackupList->addItem(ToQt(entry.Description));
+}
+
 void TemplateClick(TMainForm& f, QObject*) {
+  if (Ticked(f.TemplateBackupRadio)) FillBackupList(f);
   for (const TTemplateOptionGroup& g : TemplateOptionGroups()) {
     TGroupBox* group = f.*(g.Group);
     if (!Ticked(f.*(g.Radio))) {
@@ -231,3 +253,95 @@ void CheckForJT(TMainForm& f) {
   }
   f.JtWaterCombo->setEnabled(ownWater);
 }
+
+bool CmdCheckWRXMapType(TMainForm& f) {
+  f.JtOptionsGroup->hide();
+  if (!f.WrxOptionsGroup->isHidden()) return false;
+  f.WrxOptionsGroup->show();
+  f.WrxOptionsToggleButton->setText("V");
+  return true;
+}
+
+bool CmdFindJTName(TMainForm& f) {
+  f.WrxOptionsGroup->hide();
+  const bool unfold = f.JtOptionsGroup->isHidden();
+  if (unfold) {
+    f.JtOptionsGroup->show();
+    SetControlHeight(f.JtOptionsGroup, kGroupCaptionHeight);
+  }
+  std::string name;
+  if (std::string refused = FindFreeJtMapName(Globals.StartDir, name); !refused.empty())
+    Show(f, refused);
+  else
+    f.MapNameEdit->setText(ToQt(name));
+  return unfold;
+}
+
+void CmdSzFn(TMainForm& f) {
+  const bool fold = f.MapNameGroup->height() == kMapNameUnfolded;
+  f.MapFormatPanel->setHidden(fold);
+  SetControlHeight(f.MapNameGroup, fold ? kMapNameFolded : kMapNameUnfolded);
+  f.MapNameToggleButton->setText(fold ? "V" : "^");
+}
+
+void CmdRegeneratePrev(TMainForm& f) {
+  TMapGenerator* gen = Globals.Generator.get();
+  if (!gen) return;
+  FillGeneratorSettings(f, gen->Settings);
+  Show(f, PrepareShapes(*gen, f.Messages));
+  ApplyGeneratorHandBack(f, gen->Settings);
+  TMainForm::StartTimer(f.PreviewRegenTimer);
+}
+
+void CmdSaveBackPre(TMainForm& f) {
+  TMapGenerator* gen = Globals.Generator.get();
+  if (!gen) return;
+  const TGeneratorRunLock lock(f);
+  const TProgressCaption caption(f.RegenerateButton);
+  f.RegenerateButton->setText("Wait...");
+  QCoreApplication::processEvents();
+  FillGeneratorSettings(f, gen->Settings);
+  Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
+  Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
+  Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
+                       f.Messages));
+  ApplyGeneratorHandBack(f, gen->Settings);
+}
+
+void CmdLoadBakup(TMainForm& f) {
+  TMapGenerator* gen = Globals.Generator.get();
+  const QListWidgetItem* item = f.BackupList->currentItem();
+  if (!gen || !item) return;
+  Show(f, LoadBakup(*gen, Globals.StartDir, ToStd(item->text())));
+  TMainForm::StartTimer(f.PreviewRegenTimer);
+}
+
+void CmdSelectSaveFileForMap(TMainForm& f) {
+  const std::string file = f.FileDialog ? f.FileDialog->OpenFile(Globals.StartDir, "*.hot HotSeat save files|*.hot") : "";
+  if (file.empty()) {
+    f.SaveFilePathEdit->clear();
+    return;
+  }
+  f.SaveFilePathEdit->setText(ToQt(file));
+  TMainForm::StartTimer(f.PreviewRegenTimer);
+}
+
+int32_t LastParamPositionOf(const QObject* bar) {
+  const auto seen = Globals.LastParamPosition.find(bar);
+  return seen == Globals.LastParamPosition.end() ? 1 : seen->second;
+}
+
+void ParamScroll(TMainForm& f, QObject* sender) {
+  const auto* bar = qobject_cast<const QScrollBar*>(sender);
+  if (!bar || bar->value() == LastParamPositionOf(bar) || f.PreviewRegenTimer->isActive()) return;
+  if (TMapGenerator* gen = Globals.Generator.get(); gen && MayRun(f, TCommandClass{false, kGenerator, 0}))
+    ReleasePreview(*gen);
+  Globals.LastParamPosition[bar] = bar->value();
+  TMainForm::StartTimer(f.PreviewRegenTimer);
+}
+
+void CmdTSts(TMainForm& f) { CmdHelp(f, "TSts"); }
+void CmdJTopts(TMainForm& f) { CmdHelp(f, "JTopts"); }
+void CmdHMapText(TMainForm& f) { CmdHelp(f, "HMapText"); }
+void CmdInvMap(TMainForm& f) { CmdHelp(f, "InvMap"); }
+void CmdBQ(TMainForm& f) { CmdHelp(f, "BQ"); }

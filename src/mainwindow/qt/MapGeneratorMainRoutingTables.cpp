@@ -36,10 +36,11 @@ bool ObstacleDown(TMainForm& f, const std::string&) { return ObstacleArrowClick(
 bool ObstacleRight(TMainForm& f, const std::string&) { return ObstacleArrowClick(f, 1, 0), true; }
 bool ObstacleLeft(TMainForm& f, const std::string&) { return ObstacleArrowClick(f, -1, 0), true; }
 
-// Stop requests of the long commands.
+// Stop requests of the long commands. A compile stops while it runs; the
+// writing of the compiled map that follows cannot be stopped, so a close
+// waits for it.
 void StopCompile() {
   if (Globals.Generator) Globals.Generator->Idle = 1;
-  Globals.OptimizeAbort = true;  // the compile's sprite merge
 }
 void StopMerge() { Globals.OptimizeAbort = true; }
 

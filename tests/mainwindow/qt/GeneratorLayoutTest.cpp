@@ -612,7 +612,7 @@ TEST_F(GeneratorLayout, TemplateRadiosSelectOnClickAndMayBeTickedTogether) {
 
 TEST_F(GeneratorLayout, EachTemplateRadioShowsOnlyItsOptionGroupAtItsHeight) {
   TMainForm& f = Open();
-  f.BackupList->addItems({"a", "b", "c"});
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(SaveMapSource(*Globals.Generator, Dir.Path(), ""), "");  // listed by the backup radio
   for (const TTemplateRadio& r : TemplateRadios()) {
     SCOPED_TRACE((f.*(r.Radio))->objectName().toStdString());
     (f.*(r.Radio))->click();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
 #include "support/QtTestApplication.h"
@@ -38,6 +39,21 @@ class TQueuedChooser : public IFileChooser, public IFolderChooser {
   }
 };
 
+// Answers every question with the next queued answer (-1, dismissed, when
+// the queue is empty) and keeps the texts asked.
+class TQueuedQuestions : public IQuestion {
+ public:
+  int Ask(const std::string& text, const std::vector<std::string>&) override {
+    Asked.push_back(text);
+    if (Answers.empty()) return -1;
+    const int a = Answers.front();
+    Answers.pop_front();
+    return a;
+  }
+  std::deque<int> Answers;
+  std::vector<std::string> Asked;
+};
+
 class TMainWindowTest : public ::testing::Test {
  protected:
   // A day that is not the 13th.
@@ -48,6 +64,7 @@ class TMainWindowTest : public ::testing::Test {
     env.ProgramDir = Dir.Path();
     env.Today = today;
     env.Messages = &Messages;
+    env.Questions = &Questions;
     env.FileDialog = &Chooser;
     env.FolderDialog = &Chooser;
     CreateMainForm(Form, nullptr, env);
@@ -77,6 +94,7 @@ class TMainWindowTest : public ::testing::Test {
 
   TTempDir Dir;
   TRecordedMessages Messages;
+  TQueuedQuestions Questions;
   TQueuedChooser Chooser;
   TMainForm* Form = nullptr;
   QPointer<TKelvaneWindow> Window;

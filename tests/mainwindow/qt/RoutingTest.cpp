@@ -420,12 +420,13 @@ TEST_F(Routing, CommandsRunTheirChainedCommandsAndSimulatedClicks) {
       DoCommand2(f, c.Command);
     EXPECT_EQ(Trace, c.Expected);
   }
-  // The clone format: the compile ends with "FindJTName".
+  // The clone format: the compile ends with "FindJTName", which unfolds the
+  // clone's hidden option group by a click of its toggle.
   SetTicked(f.FormatKvoRadio, false);
   SetTicked(f.FormatJtRadio, true);
   Trace.clear();
   DoCommand(f, "compilemap");
-  EXPECT_EQ(Trace, (Strings{"DoCommand:compilemap", "DoCommand:FindJTName"}));
+  EXPECT_EQ(Trace, (Strings{"DoCommand:compilemap", "DoCommand:FindJTName", "ControlClick:JtOptionsToggleButton"}));
 }
 
 TEST_F(Routing, TheComparisonRunsOnceBothSaveGamesAreChosen) {

@@ -44,7 +44,7 @@ TEST_F(Startup, AnEmptyProgramFolderGivesNoTilesetsAndTheFirstName) {
   EXPECT_EQ(f.MapViewScale, 4);
   EXPECT_EQ(f.FirstShowDone, 0);
   EXPECT_EQ(f.FormPainted, 0);
-  EXPECT_EQ(Globals.LastParamPosition, 1);
+  EXPECT_TRUE(Globals.LastParamPosition.empty());
   Pump();
   EXPECT_TRUE(Messages.Messages.empty());
 }
