@@ -216,7 +216,7 @@ void PassSaveButtonClick(TMainForm& f) {
   if (map.SpriteCount < kOptimizeBelow) {
     Globals.OptimizeAbort = false;
     (void)OptimizeSprites(map, nullptr, f.Messages, &Globals.OptimizeAbort);
-    Globals.SpriteSheetCache.reset();  // the sprites changed
+    Globals.SpriteSheetCache.reset();  // the sprites changed (also when their number did not)
     UpdateTilesetPageBoxes(f);
   }
   TellUser(f, SaveWRL(map, Globals.StartDir, "", nullptr, false));

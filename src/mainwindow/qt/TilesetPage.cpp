@@ -44,6 +44,29 @@ TTileset* ReadableTileset(const TMainForm& f) {
   return f.Busy.Allows(Reads(kTilesets)) ? CurrentTileset() : nullptr;
 }
 
+// The map and sprite count the cached sprite sheet was made of: a sheet of
+// another map, or of one whose sprites were added or merged since, is made
+// again, whoever replaced the map.
+struct TSheetSource {
+  std::weak_ptr<const TKvoMap> Map;
+  uint16_t Sprites = 0;
+};
+TSheetSource& SheetSource() {
+  static TSheetSource source;
+  return source;
+}
+
+const TBitmap8* SpriteSheetOf(const PKvoMap& map) {
+  TSheetSource& source = SheetSource();
+  if (Globals.SpriteSheetCache && (source.Map.lock() != map || source.Sprites != map->SpriteCount))
+    Globals.SpriteSheetCache.reset();
+  if (!Globals.SpriteSheetCache) {
+    Globals.SpriteSheetCache = SpriteSheetBitmap(*map, kSheetPerRow, kSheetGap);
+    source = {map, map->SpriteCount};
+  }
+  return Globals.SpriteSheetCache.get();
+}
+
 bool SheetShown(const TMainForm& f, const TKvoMap& map) {
   return map.SpriteCount <= kSheetCheckAbove || IsTicked(f.ShowSpritesCheck);
 }
@@ -65,8 +88,7 @@ void PaintMapSprites(TMainForm& f, QPainter& p, TPaintBox* box) {
   if (f.ShowSpritesCheck && f.ShowSpritesCheck->isHidden() == (map->SpriteCount > kSheetCheckAbove))
     QueueTilesetPageBoxes(f);
   if (!SheetShown(f, *map)) return Fill(p, box);
-  if (!Globals.SpriteSheetCache) Globals.SpriteSheetCache = SpriteSheetBitmap(*map, kSheetPerRow, kSheetGap);
-  DrawSized(f, p, box, Globals.SpriteSheetCache.get(), true);
+  DrawSized(f, p, box, SpriteSheetOf(Globals.CurMap), true);
 }
 
 void PaintObstacleEditor(TMainForm& f, QPainter& p, TPaintBox* box) {
@@ -136,8 +158,7 @@ void UpdateTilesetPageBoxes(TMainForm& f) {
   if (TKvoMap* map = ReadableMap(f)) {
     if (f.ShowSpritesCheck) f.ShowSpritesCheck->setHidden(map->SpriteCount <= kSheetCheckAbove);
     if (f.MapSpritesBox && SheetShown(f, *map)) {
-      if (!Globals.SpriteSheetCache) Globals.SpriteSheetCache = SpriteSheetBitmap(*map, kSheetPerRow, kSheetGap);
-      if (const TBitmap8* sheet = Globals.SpriteSheetCache.get())
+      if (const TBitmap8* sheet = SpriteSheetOf(Globals.CurMap))
         f.MapSpritesBox->resize(f.MapSpritesBox->width(), sheet->Height + 2);
     }
   } else if (f.ShowSpritesCheck && !MapIsLoaded()) {

@@ -641,6 +641,14 @@ TEST_F(PagePaint, EachBoxDrawsItsPictureAndTakesItsSize) {
   EXPECT_EQ(f.MapSpritesBox->height(), Globals.SpriteSheetCache->Height + 2);
   EXPECT_TRUE(f.ShowSpritesCheck->isHidden());
   EXPECT_EQ(Painted(f.MapSpritesBox).pixel(65 + 10, 65 + 1 + 3), Rgb(map.Palette[map.Sprites[4].Pixels[3][10]]));
+  // A map put in place by another command, the cached sheet left behind: the
+  // sheet follows the map.
+  auto other = std::make_shared<TKvoMap>(MakeTestMap(12, 9));
+  Globals.CurMap = other;
+  UpdateTilesetPageBoxes(f);
+  ASSERT_NE(Globals.SpriteSheetCache, nullptr);
+  EXPECT_EQ(f.MapSpritesBox->height(), (12 / 3 + 1) * 65 + 2);
+  EXPECT_EQ(Painted(f.MapSpritesBox).pixel(10, 1 + 3), Rgb(other->Palette[other->Sprites[0].Pixels[3][10]]));
   // Above 1000 sprites the sheet waits for ShowSpritesCheck.
   LoadMap(1001);
   UpdateTilesetPageBoxes(f);
