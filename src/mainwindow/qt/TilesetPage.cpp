@@ -127,6 +127,12 @@ void PaintMaket(TMainForm& f, QPainter& p, TPaintBox* box) {
   p.drawImage(0, 0, PictureImage(DrawMaketLevel(*gen, 0, box->width(), box->height())));
 }
 
+void PaintStill(QPainter& p, TPaintBox* box) {
+  Fill(p, box);
+  const QImage image = StillPictureOf(box);
+  if (!image.isNull()) p.drawImage(0, 0, image);
+}
+
 }  // namespace
 
 bool PaintTilesetPageBox(TMainForm& f, QObject* sender, QPainter& p) {
@@ -147,6 +153,8 @@ bool PaintTilesetPageBox(TMainForm& f, QObject* sender, QPainter& p) {
     PaintObstacleEditor(f, p, box);
   } else if (box == f.TilesetSpritesBox) {
     PaintTilesetView(f, p, box);
+  } else if (box == f.MixPreviewBox) {
+    PaintStill(p, box);
   } else {
     return false;
   }
@@ -213,12 +221,7 @@ QImage PictureImage(const TBitmapRGB& picture) {
 void ShowStillPicture(TPaintBox* box, const TBitmap8* picture) {
   if (!box) return;
   box->setProperty(kStillPicture, QVariant::fromValue(picture ? PictureImage(*picture) : QImage()));
-  if (!box->OnPaint)
-    box->OnPaint = [box](QPainter& p, const QRect&) {
-      const QImage image = StillPictureOf(box);
-      Fill(p, box);
-      if (!image.isNull()) p.drawImage(0, 0, image);
-    };
+  if (!box->OnPaint) box->OnPaint = [box](QPainter& p, const QRect&) { PaintStill(p, box); };
   box->update();
 }
 

@@ -21,8 +21,8 @@ class QAbstractButton;
 // ---- paint ----
 
 // The paint row of SpriteEditBox, PictureBox, MaketBox, MapSpritesBox,
-// ObstacleEditBox or TilesetSpritesBox; false (nothing painted) for any
-// other box. Reads of a shared object that a running long command changes
+// ObstacleEditBox or TilesetSpritesBox, and MixPreviewBox's still picture;
+// false (nothing painted) for any other box. Reads of a shared object that a running long command changes
 // are skipped: the box is filled.
 bool PaintTilesetPageBox(TMainForm& form, QObject* box, QPainter& painter);
 
@@ -41,7 +41,8 @@ void QueueTilesetPageBoxes(TMainForm& form);
 QImage PictureImage(const TBitmap8& picture);
 QImage PictureImage(const TBitmapRGB& picture);
 // box keeps a copy of picture and shows it at (0, 0), the rest filled;
-// null: the box is filled. Meant for boxes that nobody else paints.
+// null: the box is filled. A box without a paint handler gets one that
+// draws it (PaintTilesetPageBox draws it for MixPreviewBox too).
 void ShowStillPicture(TPaintBox* box, const TBitmap8* picture);
 // The picture a box shows through ShowStillPicture (null when none).
 QImage StillPictureOf(const TPaintBox* box);

@@ -635,6 +635,11 @@ TEST_F(PagePaint, EachBoxDrawsItsPictureAndTakesItsSize) {
   SendClick(f.SpriteCountButton);
   const TSpriteTile& tile = Globals.SpriteGenerator->TileA;
   EXPECT_EQ(Painted(f.SpriteEditBox).pixel(2 * 5 + 1, 2 * 7 + 1), Rgb(map.Palette[tile.Pixels[7][5]]));
+  // The mix preview: the still picture of the last mix, the rest filled.
+  const QImage mix = StillPictureOf(f.MixPreviewBox);
+  const QImage mixPainted = Painted(f.MixPreviewBox);
+  EXPECT_EQ(mixPainted.pixel(5, 5), mix.pixel(5, 5));
+  EXPECT_EQ(mixPainted.pixel(64, 64), fill);
   // The map sprites box: the sheet, 3 a row, the box 2 pixels higher.
   UpdateTilesetPageBoxes(f);
   ASSERT_NE(Globals.SpriteSheetCache, nullptr);
