@@ -433,8 +433,9 @@ TEST_F(SpriteTools, UpdateMapFileRefusesWrxMapsAndUnnamedMapsAndMergesSmallMapsF
       EXPECT_FALSE(FileExists(Dir.File("test.wrl")));
       EXPECT_FALSE(FileExists(Dir.File(".wrl")));
       ASSERT_EQ(Messages.Messages.size(), 1u);
-      if (row.Source == 2)
+      if (row.Source == 2) {
         EXPECT_EQ(LastMessage(), "This version of mapgenerator not support update WRX map. Convert WRX->WRL first");
+      }
       EXPECT_EQ(map.SpriteCount, row.Sprites);
       continue;
     }

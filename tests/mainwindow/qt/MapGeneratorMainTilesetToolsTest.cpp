@@ -505,7 +505,9 @@ TEST_F(PictureImportTest, LoadingNeedsAMapAndAFailedOpenKeepsThePictureShown) {
     Chooser.Answers = {failure.File};
     SendClick(f.PictureOpenButton);
     EXPECT_EQ(Messages.Messages.size(), failure.Message.empty() ? 0u : 1u);
-    if (!failure.Message.empty()) EXPECT_EQ(LastMessage(), failure.Message);
+    if (!failure.Message.empty()) {
+      EXPECT_EQ(LastMessage(), failure.Message);
+    }
     EXPECT_EQ(Globals.PictureLoader.get(), loader);
     EXPECT_EQ(Globals.LoadedPictureBitmap.get(), shown);
   }
