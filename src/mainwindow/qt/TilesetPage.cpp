@@ -84,7 +84,10 @@ void DrawSized(TMainForm& f, QPainter& p, TPaintBox* box, const TBitmap8* pictur
 
 void PaintMapSprites(TMainForm& f, QPainter& p, TPaintBox* box) {
   TKvoMap* map = ReadableMap(f);
-  if (!map) return Fill(p, box);
+  if (!map) {
+    if (!MapIsLoaded() && f.ShowSpritesCheck && !f.ShowSpritesCheck->isHidden()) QueueTilesetPageBoxes(f);
+    return Fill(p, box);
+  }
   if (f.ShowSpritesCheck && f.ShowSpritesCheck->isHidden() == (map->SpriteCount > kSheetCheckAbove))
     QueueTilesetPageBoxes(f);
   if (!SheetShown(f, *map)) return Fill(p, box);

@@ -630,6 +630,11 @@ TEST_F(PageReports, SharedSpritesAreListedOnlyWithTwoTilesets) {
 
 TEST_F(PagePaint, EachBoxDrawsItsPictureAndTakesItsSize) {
   TMainForm& f = OpenWithStarter();
+  // Without a map the check box of large maps hides once the box was painted.
+  f.ShowSpritesCheck->show();
+  Painted(f.MapSpritesBox);
+  Pump();
+  EXPECT_TRUE(f.ShowSpritesCheck->isHidden());
   const QRgb fill = Painted(f.SpriteEditBox).pixel(3, 3);
   EXPECT_NE(fill, QColor(Qt::magenta).rgb());
   // The sprite editor: TileA at zoom 2.
