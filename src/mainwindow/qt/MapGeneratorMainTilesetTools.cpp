@@ -13,10 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -122,8 +122,11 @@ std::span<const TSpriteTile> MapSprites() {
   return {map.Sprites.data(), std::min<size_t>(map.SpriteCount, map.Sprites.size())};
 }
 
+// The cut position of a click at box position at: the square of the box's
+// 64-pixel grid under it, moved by the picture's drag offset.
 int32_t SnappedCut(int32_t at, int32_t offset) {
-  const int64_t square = (at >= 0 ? at / kSquare : (at - kSquare + 1) / kSquare) * int64_t{kSquare};
+  const int64_t v = at;
+  const int64_t square = (v >= 0 ? v / kSquare : (v - kSquare + 1) / kSquare) * kSquare;
   const int64_t cut = square - offset;
   return static_cast<int32_t>(std::clamp<int64_t>(cut, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
