@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "platform/FileUtils.h"
 
@@ -37,18 +38,6 @@ namespace {
 
 const char* kConvert = "/usr/bin/convert";
 const char* kTime = "/usr/bin/time";
-
-// True when the command line asks for the smoke run.
-bool SmokeRun() {
-  static const bool smoke = [] {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string arg;
-    while (std::getline(in, arg, '\0'))
-      if (arg == "--benchmark_min_time=0" || arg == "--benchmark_min_time=0s") return true;
-    return false;
-  }();
-  return smoke;
-}
 
 uint8_t Step() { return SmokeRun() ? 4 : 1; }
 

@@ -177,9 +177,16 @@ int LowestBlankSlot(const TPalette& pal) {
 bool PrepareShadingPalette(TKvoMap& gm, IMessageSink* messages) {
   if (gm.ShadingReady) return true;
   if (!gm.Loaded) return false;
+  // Prepared once per loaded map: a map that cannot get its shades is told
+  // so once, and its later overlay renders use the tables as they are left.
+  gm.ShadingReady = 1;
   auto complain = [&] {
     if (messages) messages->ShowMessage(kShadingPaletteComplaint);
     EmptyScratch(gm);
+    gm.PaleRemap.resize(256, 0);
+    gm.RedRemap.resize(256, 0);
+    gm.BlueRemap.resize(256, 0);
+    gm.ShadePalette = gm.Palette;  // unshaded cells keep their colours
     return false;
   };
   const TPalette palette = BlankedPalette(gm);
@@ -218,7 +225,6 @@ bool PrepareShadingPalette(TKvoMap& gm, IMessageSink* messages) {
     }
   }
   EmptyScratch(gm);
-  gm.ShadingReady = 1;
   return true;
 }
 

@@ -49,8 +49,11 @@ TRGBQuad DerivedColor(TRGBQuad c, uint8_t kind);
 // Builds ShadePalette and the pale, red and blue remap tables once per
 // loaded map. Returns true when they are ready; false (after the complaint
 // through messages, when given) when the palette has too few free entries.
-// ShadingReady is set only on success, so a failed map is tried again on
-// the next call. The map's own palette is not changed.
+// ShadingReady is set by the first call, whatever comes of it: a failed map
+// is not tried (nor complained about) again, and later calls return true
+// with the tables the failure left (every remap entry 256 long, shades at
+// entry 0, ShadePalette the map's palette). The map's own palette is not
+// changed.
 bool PrepareShadingPalette(TKvoMap& gm, IMessageSink* messages);
 
 // The colour-usage report: 258 rows of 8 columns (used colours, an empty row,

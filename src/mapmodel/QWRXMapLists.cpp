@@ -23,6 +23,11 @@ int MatchingAttachment(const TWRXMap& node, const TItemList& list) {
   return -1;
 }
 
+// Whether the contents of an attachment can be had: the file attached from
+// disk, or the WRX file an attachment was read from (its stored name is no
+// path on this disk).
+bool AttachmentExists(const TAttFList& a) { return FileExists(a.SourceFile ? *a.SourceFile : a.FileName); }
+
 std::string ShowIn(std::string* target, std::string text) {
   if (target) *target = text;
   return text;
@@ -34,7 +39,7 @@ int32_t FillAttachmentList(const TWRXMap& node, TItemList& list, bool onlyExisti
   list.Items.clear();
   list.Current = -1;
   for (const TAttFList& a : node.Attachments)
-    if (!onlyExisting || FileExists(a.FileName)) list.Items.push_back(ExtractFileName(a.FileName));
+    if (!onlyExisting || AttachmentExists(a)) list.Items.push_back(ExtractFileName(a.FileName));
   const int32_t last = static_cast<int32_t>(list.Items.size()) - 1;
   if (list.Items.empty()) list.Items.push_back(kNoFilesToAttach);
   return last;

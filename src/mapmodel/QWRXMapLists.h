@@ -26,7 +26,9 @@ struct TItemList {
 inline constexpr const char* kNoFilesToAttach = "No files to attach";
 
 // Clears list and adds the name part of every attachment's FileName, in
-// order (with onlyExisting only those whose file exists on disk); an empty
+// order (with onlyExisting only those whose contents can be had: a file
+// attached from disk that exists, an attachment read from a WRX file while
+// that file exists, wherever the working folder is); an empty
 // list gets the item "No files to attach". Returns the index of the last
 // item added from the attachments, -1 when none.
 int32_t FillAttachmentList(const TWRXMap& node, TItemList& list, bool onlyExisting);

@@ -215,7 +215,7 @@ TEST(PaletteStats, ShadingPaletteRetriesWithWiderTolerance) {
   EXPECT_GT(paleSlots.size(), 1u);
 }
 
-TEST(PaletteStats, TooFewFreeEntriesComplainsAndIsTriedAgain) {
+TEST(PaletteStats, TooFewFreeEntriesComplainsOnceAndLeavesUsableTables) {
   TPaletteMapFixture f;
   std::vector<int> colours;
   for (int i = 0; i < 230; ++i) colours.push_back(i);  // 25 free entries, 8 per kind
@@ -225,15 +225,15 @@ TEST(PaletteStats, TooFewFreeEntriesComplainsAndIsTriedAgain) {
   EXPECT_FALSE(PrepareShadingPalette(f.Map, &messages));
   ASSERT_EQ(messages.Messages.size(), 1u);
   EXPECT_EQ(messages.Messages[0], kShadingPaletteComplaint);
-  EXPECT_EQ(f.Map.ShadingReady, 0);
+  EXPECT_EQ(f.Map.ShadingReady, 1);
   EXPECT_EQ(f.Map.Palette, before);
-  // Not marked ready: the next request prepares (and complains) again.
-  EXPECT_FALSE(PrepareShadingPalette(f.Map, &messages));
-  EXPECT_EQ(messages.Messages.size(), 2u);
-  // Once ready, a call returns at once.
-  f.Map.ShadingReady = 1;
+  // Not tried again: the next request returns at once, without a complaint,
+  // with tables a render can use.
   EXPECT_TRUE(PrepareShadingPalette(f.Map, &messages));
-  EXPECT_EQ(messages.Messages.size(), 2u);
+  EXPECT_EQ(messages.Messages.size(), 1u);
+  for (const auto* remap : {&f.Map.PaleRemap, &f.Map.RedRemap, &f.Map.BlueRemap})
+    EXPECT_EQ(*remap, std::vector<uint8_t>(256, 0));
+  EXPECT_EQ(f.Map.ShadePalette, f.Map.Palette);
 }
 
 TEST(PaletteStats, UsedBlackEntriesThatNeverGroupEndTheRetries) {
@@ -249,7 +249,7 @@ TEST(PaletteStats, UsedBlackEntriesThatNeverGroupEndTheRetries) {
   TRecordedMessages messages;
   EXPECT_FALSE(PrepareShadingPalette(f.Map, &messages));
   EXPECT_EQ(messages.Messages.size(), 1u);
-  EXPECT_EQ(f.Map.ShadingReady, 0);
+  EXPECT_EQ(f.Map.ShadingReady, 1);
 }
 
 TEST(PaletteStats, NotLoadedMapIsLeftAlone) {

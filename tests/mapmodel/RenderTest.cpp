@@ -174,7 +174,13 @@ TEST(MapRender, OverlayShadingAndRefusals) {
   EXPECT_EQ(out.Size(), 4u);
   EXPECT_EQ(progress.Caption, "");
   EXPECT_EQ(messages.Messages, std::vector<std::string>{kShadingPaletteComplaint});
-  EXPECT_FALSE(RenderMapBitmap(gm, 8, overlay.get(), nullptr));
+  // Not prepared again: the next render complains no more and draws the
+  // shaded cells at entry 0, the others unchanged.
+  const std::unique_ptr<TBitmap8> again = RenderMapBitmap(gm, 8, overlay.get(), nullptr, &messages);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(again->Palette, gm.Palette);
+  EXPECT_EQ(again->Pixels, ReferenceRender(gm, 8, overlay.get(), 0, 0, 112, 112).Pixels);
   EXPECT_EQ(gm.Busy, 0);
 
   // A map with room for shades gets its shading palette prepared by the render.

@@ -99,6 +99,24 @@ TEST(WrxAttachments, EmptyListsShowTheirItem) {
   EXPECT_EQ(list.Items, std::vector<std::string>{"No files to attach"});
 }
 
+TEST(WrxAttachments, AttachmentsReadFromAFileExistWhileThatFileDoesWhereverTheWorkingFolderIs) {
+  TTempDir dir, elsewhere;
+  PWRXMap node = WrxWithAttachments(dir, {{"a.bin", 3}, {"бумага.bin", 0}});  // a Cyrillic name read back as it was
+  std::filesystem::remove_all(dir.File("src"));  // the files attached from disk are gone
+  WriteBytes(elsewhere.File("a.bin"), {1});      // a file of the stored name in the working folder
+  const std::filesystem::path before = std::filesystem::current_path();
+  TItemList list;
+  for (const std::string& cwd : {dir.Path(), elsewhere.Path()}) {
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(FillAttachmentList(*node, list, true), 1) << cwd;
+    EXPECT_EQ(list.Items, (std::vector<std::string>{"a.bin", "бумага.bin"})) << cwd;
+  }
+  std::filesystem::remove(dir.File("att.wrx"));
+  EXPECT_EQ(FillAttachmentList(*node, list, true), -1);
+  EXPECT_EQ(list.Items, std::vector<std::string>{"No files to attach"});
+  std::filesystem::current_path(before);
+}
+
 TEST(WrxAttachments, ExtractCopiesExactlyTheSelectedFile) {
   TTempDir dir;
   PWRXMap node = WrxWithAttachments(dir, {{"one.txt", 10}, {"two.bin", 200000}, {"three.dat", 0}});

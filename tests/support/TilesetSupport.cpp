@@ -1,5 +1,7 @@
 #include "support/TilesetSupport.h"
 
+#include <cstring>
+
 #include "starter/StarterTileset.h"
 #include "support/TestSupport.h"
 
@@ -72,4 +74,18 @@ PTilesetCollection StarterCollectionFixture() {
   coll->High = 0;
   coll->Current = coll->Items[0].get();
   return coll;
+}
+
+void AddPlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land) {
+  PTileset ts = NewTileset();
+  ts->Palette[1] = water;
+  ts->Palette[2] = land;
+  TSRCBitmap w, l;
+  std::memset(w.Tile.Pixels.Data(), 1, kTilePixels);
+  std::memset(l.Tile.Pixels.Data(), 2, kTilePixels);
+  ts->WaterList = {w};
+  ts->LandList = {l};
+  coll.Items.push_back(ts);
+  coll.Current = ts.get();
+  coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
 }

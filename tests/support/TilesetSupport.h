@@ -21,3 +21,6 @@ const TTileset& StarterTilesetFixture();
 // A one-tileset collection holding a fresh copy of the starter tileset, its
 // current tileset.
 PTilesetCollection StarterCollectionFixture();
+// Appends a tileset of one plain water sprite of colour water and one plain
+// land sprite of colour land to coll and makes it current.
+void AddPlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land);

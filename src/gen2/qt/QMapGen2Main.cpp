@@ -28,6 +28,7 @@
 #include "gen2/QMapGen2MapGeneratorPipeline.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "platform/FileUtils.h"
+#include "platform/qt/BitmapImage.h"
 #include "platform/qt/FitCaption.h"
 #include "platform/qt/QtInterfaces.h"
 
@@ -47,12 +48,6 @@ QImage ToImage(const TBitmapRGB& bmp) {
     for (int x = 0; x < bmp.Width; ++x) row[x] = 0xFF000000u | bmp.At(x, y);
   }
   return image;
-}
-
-// The rendering itself, not copied: valid until the map renders again.
-QImage WrapImage(const TBitmapRGB& bmp) {
-  return QImage(reinterpret_cast<const uchar*>(bmp.Pixels.data()), bmp.Width, bmp.Height,
-                static_cast<qsizetype>(bmp.Width) * 4, QImage::Format_RGB32);
 }
 
 QCheckBox* NewCheck(const char* caption, QWidget* parent, int x, int y, int w = 200) {
@@ -644,7 +639,7 @@ void TMainForm2::RenderMapView() {
       TQtCaptionProgress progress(ScaleLabel);
       const TBitmapRGB* rendering = PassCheck->isChecked() ? RenderMapPass2(*ViewedMapFile, &progress, &failure)
                                                            : RenderMap2(*ViewedMapFile, &progress, &failure);
-      if (rendering) mapViewPicture_ = WrapImage(*rendering);
+      if (rendering) mapViewPicture_ = WrapBitmapRGB(*rendering);  // valid until the map renders again
     }
     ScaleLabel->setText(Tr("Масштаб"));
   } while (viewRenderAgain_ && !closeWhenIdle_);

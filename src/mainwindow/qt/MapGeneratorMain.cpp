@@ -50,6 +50,11 @@ class TQtFileDialog : public QObject, public IFileChooser {
   std::string SaveFile(const std::string& folder, const std::string& filter) override {
     return ToStd(QFileDialog::getSaveFileName(owner_, QString(), Utf8(folder), QtFilter(filter)));
   }
+  std::string Choose(const TFileDialogState& state) override {
+    const QString start = Utf8(state.Folder + ExtractFileName(state.FileName));
+    return ToStd(state.SaveMode ? QFileDialog::getSaveFileName(owner_, QString(), start, QtFilter(state.Filter))
+                                : QFileDialog::getOpenFileName(owner_, QString(), start, QtFilter(state.Filter)));
+  }
 
  private:
   QWidget* owner_;
@@ -225,9 +230,10 @@ void InitializeMapGeneratorMain() {
   Globals.LastParamPosition.clear();
   Globals.CompareFile1.clear();
   Globals.CompareFile2.clear();
-  Globals.FpsTicks = Globals.FpsFrames = 0;
+  Globals.Fps = TFpsTest{};
   Globals.OptimizeAbort = false;
-  Globals.Preview3D = TPreview3DSettings{};
+  Release3D(Globals.Preview3D);
+  Globals.Preview3D = T3DPreview{};
 }
 
 // ------------------------------------------------------------ TMainForm
@@ -308,6 +314,7 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   target = form;
   Globals.MainForm = form;
   form->Today = env.Today.isValid() ? env.Today : QDate::currentDate();
+  form->DeviceFactory = Default3DDeviceFactory(*form);
   form->Messages = (form->heldSink_ = std::make_unique<THeldMessages>(form->heldMessages_)).get();
   TQuietStubs quiet(*form);
 
@@ -477,8 +484,9 @@ void FormDestroy(TMainForm& form) {
   form.PassOverlay.reset();
   Globals.MapViewBitmap.reset();
   Globals.Generator.reset();
-  if (Globals.Preview3DState) Release3D(*Globals.Preview3DState);
-  Globals.Preview3DState.reset();
+  // The device and its view go while the preview box still exists.
+  Globals.Preview3D.D3DActive = 0;
+  Release3D(Globals.Preview3D);
   Globals.CurWRX.reset();
   Globals.CurMap.reset();
   form.FolderListing.reset();
@@ -486,6 +494,16 @@ void FormDestroy(TMainForm& form) {
   Globals.SpriteGenerator.reset();
   Globals.PictureLoader.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
+}
+
+std::string ExecuteFileDialog(TMainForm& form) {
+  if (!form.FileDialog) return "";
+  TFileDialogState& state = form.FileDialogState;
+  const std::string chosen = form.FileDialog->Choose(state);
+  if (chosen.empty()) return "";
+  state.Folder = ExtractFilePath(chosen);
+  state.FileName = ExtractFileName(chosen);
+  return chosen;
 }
 
 // ------------------------------------------------------------------ wiring
@@ -541,6 +559,10 @@ void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
 
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
   if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler, true));
+}
+
+void OnTextEdited(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
+  if (edit) QObject::connect(edit, &QLineEdit::textEdited, edit, ClickRun(form, edit, handler, true));
 }
 
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler) {

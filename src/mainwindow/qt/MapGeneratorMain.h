@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QObject>
 #include <QWidget>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,15 @@ class TPanel;
 // Dialogs
 // ---------------------------------------------------------------------------
 
+// What the shared file dialog keeps from one use to the next: the commands
+// set what they need and leave the rest as the last use left it.
+struct TFileDialogState {
+  std::string Folder;    // with a trailing separator, or ""
+  std::string Filter;    // pairs "description|pattern" joined by '|'
+  std::string FileName;  // proposed, and the name part of the last choice
+  bool SaveMode = false;
+};
+
 // The open/save file dialog shared by every command that asks for a file.
 // filter: pairs "description|pattern" joined by '|' (several patterns of one
 // pair separated by ';'). Returns the chosen path, or "" when cancelled.
@@ -62,6 +72,11 @@ class IFileChooser {
   virtual ~IFileChooser() = default;
   virtual std::string OpenFile(const std::string& folder, const std::string& filter) = 0;
   virtual std::string SaveFile(const std::string& folder, const std::string& filter) = 0;
+  // The dialog as state describes it, with its file name proposed; by
+  // default an open or save dialog of its folder and filter.
+  virtual std::string Choose(const TFileDialogState& state) {
+    return state.SaveMode ? SaveFile(state.Folder, state.Filter) : OpenFile(state.Folder, state.Filter);
+  }
 };
 
 // The folder-browse dialog; returns the chosen folder, or "" when cancelled.
@@ -105,6 +120,19 @@ class TKelvaneWindow : public QWidget {
 // One directory listing of the window: file names sorted by name.
 struct TFolderListing {
   std::vector<std::string> Files;
+};
+
+// What the tileset page's boxes show that their paint only draws: the
+// obstacle editor's picture and the map the sprite sheet
+// (Globals.SpriteSheetCache) was made of, each with what it was made from,
+// so that a paint finding them out of step asks for them to be made again.
+struct TTilesetPagePictures {
+  TBitmap8 Obstacle;                  // empty: nothing to show
+  const void* ObstacleOf = nullptr;   // the tileset whose TempObstacle it shows
+  int32_t ObstacleWidth = 0, ObstacleHeight = 0, ObstacleTiles = -1;
+  bool ObstaclePass = false;          // pass frames drawn
+  std::weak_ptr<const TKvoMap> SheetOf;
+  uint16_t SheetSprites = 0;
 };
 
 class TMainForm {
@@ -778,6 +806,23 @@ class TMainForm {
   // Above zero while bodies that are not built yet stay silent (construction,
   // page-show, paint, mouse, scroll, key and timer events).
   int QuietStubs = 0;
+  // The state of FileDialog between its uses.
+  TFileDialogState FileDialogState;
+
+  // Makes the 3D preview's device on the preview box (none: "Unable to init
+  // D3D mode"): the OpenGL device, unless a test gives another.
+  std::function<std::unique_ptr<I3DDevice>(QWidget* box)> DeviceFactory;
+  // What the preview box shows in 2D: a copy of the generator's sketch
+  // picture, with the brush marks of continuous painting drawn on it.
+  TBitmap8 PreviewPicture;
+  // The maket's pipeline levels 1 to 5 and its result sprite, as the last
+  // maket click made them (empty before the first).
+  std::array<TBitmapRGB, 5> MaketLevelPictures;
+  TBitmap8 MaketResultPicture;
+  // The 3D switch is running: its message boxes let events in meanwhile.
+  bool Switching3D = false;
+  // The pictures of the tileset page that paint only draws.
+  TTilesetPagePictures TilesetPagePictures;
 
   // The ten timers, in creation order.
   std::vector<QTimer*> Timers() const;
@@ -795,12 +840,6 @@ class TMainForm {
 // ---------------------------------------------------------------------------
 // The unit's globals
 // ---------------------------------------------------------------------------
-
-// The 3D preview's settings that the window's radios set.
-struct TPreview3DSettings {
-  uint8_t D3DTextureTiles = 1;        // sprites per texture side: 1, 2 or 4
-  uint8_t D3DVertexOptimization = 0;  // 0 none, 1 light, 2 normal
-};
 
 struct TMapGeneratorMainGlobals {
   TMainForm* MainForm = nullptr;
@@ -828,13 +867,14 @@ struct TMapGeneratorMainGlobals {
   // as 1 (LastParamPositionOf).
   std::map<const QObject*, int32_t> LastParamPosition;
   std::string CompareFile1, CompareFile2;
-  int32_t FpsTicks = 0, FpsFrames = 0;
+  // The frame-rate test ("Test 3D") with its counters FpsTicks and FpsFrames.
+  TFpsTest Fps;
   // The stop request of a sprite merge; cleared by every command that starts one.
   std::atomic<bool> OptimizeAbort{false};
-  TPreview3DSettings Preview3D;
-  // The 3D preview's state once the 3D switch has made it; none: the
-  // preview is off.
-  std::unique_ptr<T3DPreview> Preview3DState;
+  // The 3D preview: its settings (the 3D radios set D3DTextureTiles,
+  // D3DVertexOptimization and D3DFillMode), the camera, and the device,
+  // mesh and textures while D3DActive.
+  T3DPreview Preview3D;
 };
 extern TMapGeneratorMainGlobals Globals;
 // The position ParamScroll saw last on bar (1 before the first).
@@ -905,6 +945,7 @@ void OnClick(TMainForm& form, QObject* control, TClickHandler handler);  // butt
 void OnScroll(TMainForm& form, QScrollBar* bar, TClickHandler handler);
 void OnTextChange(TMainForm& form, QLineEdit* edit, TClickHandler handler);
 void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler);
+void OnTextEdited(TMainForm& form, QLineEdit* edit, TClickHandler handler);  // typing, not setText
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler);
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler);
 void OnPaint(TMainForm& form, TPaintBox* box, TPaintHandler handler);
@@ -954,6 +995,10 @@ struct TTemplateRadio {
   uint8_t Kind;
 };
 const std::vector<TTemplateRadio>& TemplateRadios();
+
+// Shows FileDialog as form.FileDialogState describes it; a choice becomes
+// the state's folder and file name. "" when cancelled.
+std::string ExecuteFileDialog(TMainForm& form);
 
 // Handlers whose bodies come with their features (MapGeneratorMainCommands.h
 // names the file of each).

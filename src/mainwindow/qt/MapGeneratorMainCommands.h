@@ -121,13 +121,34 @@ void FillBackupList(TMainForm& form);
 // a read of the generator or of CurMap, since they arrive inside long
 // commands).
 void CmdSetD3DFillmode(TMainForm& form);
-void CmdChangeTileset(TMainForm& form);
-void CmdRetextureD3DPrev(TMainForm& form);
+void CmdChangeTileset(TMainForm& form);     // refused with the busy message during a compile
+void CmdRetextureD3DPrev(TMainForm& form);  // nothing during a compile
 void CmdD3DTestStart(TMainForm& form);
 void CmdRedrawPrev(TMainForm& form);
+// The preview box shows the generator anew: in 3D a frame is asked for
+// (Render3DTimer), in 2D the sketch picture is taken again (PreviewDrawTimer).
+void RepaintGenPreview(TMainForm& form);
+// The maket's pipeline after a change of the maket: the pictures of its
+// levels 1 to 5 and of its result sprite made, MaketInfoLabel set to the
+// dominant class, the maket boxes repainted.
+void ShowMaketPipeline(TMainForm& form);
+// Fills the whole box with its background ("fill" of the paint table).
+void FillPaintBox(QObject* box, QPainter& painter);
+// The OpenGL device on the preview box; its view's resizes ask for a frame.
+std::function<std::unique_ptr<I3DDevice>(QWidget* box)> Default3DDeviceFactory(TMainForm& form);
+// The messages of the 3D switch and of the frame-rate test.
+inline constexpr const char* kGeneratorBusy3D = "Mapgenerator busy now. Abor operation\r\nКартогенератор занят. Ждите";
+inline constexpr const char* kUnableInit3D = "Unable to init D3D mode";
+inline constexpr const char* kUnableInitTextures = "Unable init textures";
+inline constexpr const char* kUnableInitVertices = "Unable init vertices.";
+inline constexpr const char* kEnable3DFirst = "You need to enable 3D mode first";
 
 // MapGeneratorMainHandPaint.cpp: PreviewMouseDown, PreviewMouseMove and
 // PreviewMouseUp (declared with the window's handlers).
+// The mouse-state flags of an event, as the handlers test them: kMouseLeft,
+// kMouseRight, kMouseShift, kMouseCtrl, kMouseMiddle, kMouseExtra1,
+// kMouseExtra2 (Alt has none); "left only" is exactly kMouseLeft.
+int32_t MouseFlags(const TMouseArgs& args);
 
 // MapGeneratorMainViewer.cpp: the map viewer (PageShow and ScaleScroll are
 // this file's too; PageShow builds a map from CurWRX and creates the tileset
@@ -138,6 +159,10 @@ void Cmd50ScaleToView(TMainForm& form);
 void CmdMaxScaleToView(TMainForm& form);
 // The map-view branch of BoxMouse (mouse move of ViewerBox).
 void ViewerBoxMouse(TMainForm& form, const TMouseArgs& args);
+// The ViewerBox row of PaintBoxes (the finished map view; it builds
+// nothing) and the MapViewTimer tick of TimerTick.
+void PaintViewerBox(TMainForm& form, QPainter& painter);
+void MapViewTimerTick(TMainForm& form);
 
 // MapGeneratorMainConverter.cpp: converter and WRX attachments
 // (AttachCommentChar and FileMenuItem are this file's too).
@@ -157,6 +182,9 @@ bool MapDirBrowseButtonClick(TMainForm& form);   // true: MapDirPathPanel is cli
 void MapDirPathPanelClick(TMainForm& form);
 void MapListViewClick(TMainForm& form);
 void WrxAttachListClick(TMainForm& form);
+// The ConvPreviewBox row of PaintBoxes (the finished minimap picture of
+// CurMap; it builds nothing).
+void PaintConvPreviewBox(TMainForm& form, QPainter& painter);
 
 // MapGeneratorMainTilesetTools.cpp: the tileset page tools (BoxDblClick,
 // TilesetMenuItem, TilesetLabelEdited and PaletteReport are this file's too;
@@ -181,6 +209,14 @@ void CmdB3Click(TMainForm& form);
 void CmdButton77(TMainForm& form);
 // The tileset-page branches of BoxMouse (every sender but ViewerBox).
 void TilesetBoxMouse(TMainForm& form, QObject* sender, const TMouseArgs& args);
+// The paint of the tileset page's boxes SpriteEditBox, PictureBox,
+// MapSpritesBox, ObstacleEditBox and TilesetSpritesBox: each draws the
+// finished picture of its tool; it builds, sizes and shows nothing.
+void PaintTilesetPageBox(TMainForm& form, QObject* box, QPainter& painter);
+// What one of those boxes shows has changed (the temporary obstacle after a
+// capture or a removal, the loaded picture's offset): its picture is made
+// anew outside paint, the box sized to it and repainted.
+void TilesetPageBoxChanged(TMainForm& form, QObject* box);
 
 // MapGeneratorMainPhoto.cpp: photo maps, map optimisation, save compare.
 bool CmdLoadFile1ToRcomp(TMainForm& form);  // true: a file was chosen ("CompareRTables" may follow)

@@ -12,6 +12,7 @@
 
 #include "mainwindow/DefaultMapName.h"
 #include "mainwindow/qt/ControlCaptions.h"
+#include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mapmodel/QTNKvoMapRender.h"
@@ -98,9 +99,8 @@ void WritePreviews(TMainForm& f, const TKvoMap& map, const std::string& name) {
 
 // map becomes CurMap; what was cached from the old one goes.
 void ReplaceCurMap(TMainForm& f, PKvoMap map) {
+  DropMapViews(f);
   Globals.CurMap = std::move(map);
-  Globals.MapViewBitmap.reset();
-  f.PassOverlay.reset();
 }
 
 // ---------------------------------------------------------------- formats

@@ -20,10 +20,6 @@ bool Ticked(const QObject* control) {
   return button && button->isChecked();
 }
 
-void Repaint(QWidget* box) {
-  if (box) box->update();
-}
-
 // The strokes or marks dropped by one undo click.
 struct TUndoRow {
   QPushButton* TMainForm::*Button;
@@ -119,7 +115,7 @@ void FlatMinimapBlock(TMainForm& f, QObject*) {
   if (!gen) return;
   GeneratorOptions(*gen).FlatMinimap = Ticked(f.FlatMinimapCheck) ? 1 : 0;
   RedrawSketch(f, *gen, static_cast<uint8_t>(f.PreviewZoomBar->value()));
-  Repaint(f.GenPreviewBox);
+  RepaintGenPreview(f);
 }
 
 void ThreadsBlock(TMainForm& f, QObject*) {

@@ -23,6 +23,6 @@ void CmdHelp(TMainForm& f, const std::string& name) {
     ShowInstructions(f);
     return;
   }
-  const std::string text = HelpMessage(name, Globals.Lang, MemoryStateOf(Globals.Preview3DState.get()));
+  const std::string text = HelpMessage(name, Globals.Lang, MemoryStateOf(&Globals.Preview3D));
   if (!text.empty() && f.Messages) f.Messages->ShowMessage(text);
 }

@@ -478,7 +478,8 @@ void WireGreetingsAndGeneratorPages(TMainForm& f) {
     OnClick(f, c, ControlClick);
   OnSelectionChange(f, f.BackupList, ControlClick);
   OnFocus(f, f.MapTextEdit, ControlClick);
-  OnKeyUp(f, f.WrxAttachCommentEdit, AttachCommentChar);
+  OnTextEdited(f, f.WrxAttachCommentEdit, AttachCommentChar);
+  OnTextEdited(f, f.WrxNameEdit, AttachCommentChar);
   OnClick(f, f.Switch3DCheck, Toggle3DPreview);
   for (const TTemplateRadio& r : TemplateRadios()) OnClick(f, f.*(r.Radio), TemplateClick);
   for (QObject* c : std::initializer_list<QObject*>{
@@ -502,4 +503,6 @@ void WireGreetingsAndGeneratorPages(TMainForm& f) {
   OnMouseMove(f, f.GenPreviewBox, PreviewMouseMove);
   OnMouseUp(f, f.GenPreviewBox, PreviewMouseUp);
   OnPaint(f, f.GenPreviewBox, PaintBoxes);
+  // The camera drag takes its start from the moves before the press.
+  f.GenPreviewBox->setMouseTracking(true);
 }

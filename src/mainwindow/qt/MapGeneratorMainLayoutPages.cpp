@@ -562,21 +562,25 @@ void WireOtherPages(TMainForm& f) {
   // The paint boxes, each event to the handler its box uses.
   OnMouseDown(f, f.ViewerBox, PreviewMouseDown);
   OnMouseMove(f, f.ViewerBox, BoxMouse);
+  if (f.ViewerBox) f.ViewerBox->setMouseTracking(true);  // moves without a button: the drag's start and the capture cell
   OnPaint(f, f.ViewerBox, PaintBoxes);
   OnPaint(f, f.ConvPreviewBox, PaintBoxes);
   OnMouseDown(f, f.MapSpritesBox, BoxMouse);
   OnPaint(f, f.MapSpritesBox, PaintBoxes);
   OnMouseDown(f, f.TilesetSpritesBox, BoxMouse);
   OnMouseMove(f, f.TilesetSpritesBox, PreviewMouseUp);
-  if (f.TilesetSpritesBox) f.TilesetSpritesBox->setMouseTracking(true);  // the position its double click uses
   OnDoubleClick(f, f.TilesetSpritesBox, BoxDblClick);
   OnPaint(f, f.TilesetSpritesBox, PaintBoxes);
   OnMouseDown(f, f.SpriteEditBox, BoxMouse);
   OnMouseMove(f, f.SpriteEditBox, BoxMouse);
   if (f.SpriteEditBox) f.SpriteEditBox->setMouseTracking(true);  // the cell and colour under the mouse
   OnPaint(f, f.SpriteEditBox, PaintBoxes);
+  OnPaint(f, f.MixPreviewBox, PaintBoxes);
   OnMouseDown(f, f.MaketBox, PreviewMouseDown);
   OnPaint(f, f.MaketBox, PaintBoxes);
+  for (TPaintBox* box : {f.MaketLayer1Box, f.MaketLayer2Box, f.MaketLayer3Box, f.MaketLayer4Box, f.MaketLayer5Box,
+                         f.MaketResultBox})
+    OnPaint(f, box, PaintBoxes);
   OnMouseUp(f, f.ObstacleEditBox, BoxClick);
   OnMouseDown(f, f.ObstacleEditBox, BoxDblClick);
   OnMouseMove(f, f.ObstacleEditBox, BoxMouse);
@@ -585,5 +589,8 @@ void WireOtherPages(TMainForm& f) {
   OnPaint(f, f.ObstacleEditBox, PaintBoxes);
   OnMouseDown(f, f.PictureBox, BoxMouse);
   OnMouseMove(f, f.PictureBox, PreviewMouseDown);
+  // Their handlers follow the mouse with no button held too.
+  for (TPaintBox* box : {f.PictureBox, f.TilesetSpritesBox})
+    if (box) box->setMouseTracking(true);
   OnPaint(f, f.PictureBox, PaintBoxes);
 }

@@ -1,16 +1,132 @@
 // Photo maps, the map optimisation and the comparison of two save games.
-// Not built yet: each body says so (NotBuiltYet), handlers of page-show,
-// paint, mouse, scroll, key and timer events stay silent.
-#include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
-bool CmdLoadFile1ToRcomp(TMainForm& form) {
-  NotBuiltYet(form, "LoadFile1ToRcomp");
-  return false;
+#include "mainwindow/CoarsenSprites.h"
+#include "mainwindow/CompareRTables.h"
+#include "mainwindow/Converter.h"
+#include "mainwindow/PhotoMap.h"
+#include "mainwindow/qt/CurrentMap.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/FileUtils.h"
+#include "platform/qt/PaintBox.h"
+#include "platform/qt/QtInterfaces.h"
+
+namespace {
+
+constexpr const char* kOpenMapFirst =
+    "Сначала откройте карту KVO (вкладка \"Конвертер\")\r\nYou need to open KVO map first (\"Converter\" tab)";
+
+bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
+void Enable(std::initializer_list<QWidget*> controls, bool enabled) {
+  for (QWidget* c : controls)
+    if (c) c->setEnabled(enabled);
 }
-bool CmdLoadFile2ToRcomp(TMainForm& form) {
-  NotBuiltYet(form, "LoadFile2ToRcomp");
-  return false;
+void Say(TMainForm& f, const std::string& text) {
+  if (f.Messages) f.Messages->ShowMessage(text);
 }
-void CmdCompareRTables(TMainForm& form) { NotBuiltYet(form, "CompareRTables"); }
-void CmdOptimizeMap(TMainForm& form) { NotBuiltYet(form, "OptimizeMap"); }
-void CmdLoadFotoPic(TMainForm& form) { NotBuiltYet(form, "LoadFotoPic"); }
+
+// A line of the photo log (each line ends with a line break).
+void Log(TMainForm& f, const std::string& line) {
+  if (!f.PhotoLogMemo) return;
+  f.PhotoLogMemo->moveCursor(QTextCursor::End);
+  f.PhotoLogMemo->insertPlainText(QString::fromStdString(line) + '\n');
+}
+
+// The block size of the coarsening the radios ask for; 0 for none.
+int CoarseningBlock(const TMainForm& f) {
+  if (Checked(f.DecreaseNoneRadio)) return 0;
+  if (Checked(f.Decrease8Radio)) return 8;
+  if (Checked(f.Decrease4Radio)) return 4;
+  return 2;
+}
+
+bool ChooseSave(TMainForm& f, QLabel* label, const char* caption, std::string& file) {
+  f.FileDialogState.Filter = "Hot seat KVO savegames (*.hot)|*.hot";
+  f.FileDialogState.SaveMode = false;
+  const std::string chosen = ExecuteFileDialog(f);
+  if (chosen.empty()) return false;
+  if (label) label->setText(QString::fromStdString(caption + ExtractFileName(chosen)));
+  file = chosen;
+  return true;
+}
+
+}  // namespace
+
+bool CmdLoadFile1ToRcomp(TMainForm& f) { return ChooseSave(f, f.CompareSave1Label, "Save #1: ", Globals.CompareFile1); }
+bool CmdLoadFile2ToRcomp(TMainForm& f) { return ChooseSave(f, f.CompareSave2Label, "Save #2: ", Globals.CompareFile2); }
+
+void CmdCompareRTables(TMainForm& f) {
+  if (!f.CompareResultMemo) return;
+  QString memo = QString::fromStdString(CompareRTables(Globals.CompareFile1, Globals.CompareFile2));
+  f.CompareResultMemo->setPlainText(memo.replace("\r\n", "\n"));
+}
+
+void CmdOptimizeMap(TMainForm& f) {
+  if (!CurMapLoaded()) {
+    Say(f, "Map not loaded");
+    return;
+  }
+  if (f.ShowSpritesCheck) f.ShowSpritesCheck->setChecked(false);
+  if (f.MapSpritesBox) f.MapSpritesBox->repaint();
+  const PKvoMap map = Globals.CurMap;  // the run's own reference
+  Enable({f.PhotoLoadButton, f.PhotoOptimizeButton}, false);
+  CoarsenSprites(*map, CoarseningBlock(f));
+  Globals.OptimizeAbort = false;
+  Enable({f.PhotoStopButton}, true);
+  Log(f, "Optimizing map...");
+  const uint16_t before = map->SpriteCount;
+  TOptimizeResult result;
+  {
+    TProgressCaption keep(f.PhotoOptimizeButton);
+    TQtCaptionProgress progress(f.PhotoOptimizeButton);
+    TMapBusy busy(*map);
+    result = OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
+  }
+  Enable({f.PhotoStopButton}, false);
+  Enable({f.PhotoLoadButton, f.PhotoOptimizeButton}, true);
+  DropMapViews(f);  // the sprites changed, whatever came of the merge
+  if (result != TOptimizeResult::Completed) return;  // stopped: nothing is written
+  if (map->SpriteCount == before) {
+    Log(f, "Unsucsess. Cannot optimize without losses of quality. :(");
+    return;
+  }
+  const std::string name = NameStem(ExtractFileName(map->FileName));
+  int32_t size = 0;
+  const std::string failure = name.empty() ? "the map has no file name"
+                                           : SaveWRL(*map, Globals.StartDir, "", nullptr, false, &size);
+  if (failure.empty())
+    Log(f, "Success. File saved as " + name + ".wrl. File size: " + std::to_string(size) + " bytes");
+  else
+    Log(f, "Optimized, but not saved: " + failure);
+}
+
+void CmdLoadFotoPic(TMainForm& f) {
+  if (f.PhotoLogMemo) f.PhotoLogMemo->clear();
+  if (!CurMapLoaded()) {
+    Say(f, kOpenMapFirst);
+    return;
+  }
+  TFileDialogState& dialog = f.FileDialogState;
+  dialog.Folder = Globals.StartDir;
+  dialog.Filter = "*.bmp 256 color BMP|*.bmp";
+  dialog.SaveMode = false;
+  const std::string picture = ExecuteFileDialog(f);
+  if (picture.empty()) return;
+  const PKvoMap shown = Globals.CurMap;  // gives the palette; held for the run
+  const TPalette palette = shown->Palette;
+  Enable({f.PhotoLoadButton, f.PhotoOptimizeButton}, false);
+  TPhotoMapRun run;
+  {
+    TProgressCaption keep(f.PhotoLoadButton);
+    TQtCaptionProgress progress(f.PhotoLoadButton);
+    TMapBusy busy(*shown);
+    run = MakePhotoMap(picture, palette, Globals.StartDir, &progress, f.Messages,
+                       [&f](const std::string& line) { Log(f, line); });
+  }
+  Enable({f.PhotoLoadButton, f.PhotoOptimizeButton}, true);
+  if (run.Map) ReplaceCurMap(f, std::move(run.Map), 0);
+}

@@ -13,6 +13,7 @@
 #include "mainwindow/EditNumber.h"
 #include "mainwindow/TilesetTools.h"
 #include "mainwindow/qt/ControlCaptions.h"
+#include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/TilesetPage.h"
@@ -190,7 +191,7 @@ void SpritePcxButtonClick(TMainForm& f) {
 }
 
 void PaletteCountButtonClick(TMainForm& f) {
-  if (!MapIsLoaded()) return;
+  if (!CurMapLoaded()) return;
   TTextTable statistics;
   PaletteStatistics(*Globals.CurMap, statistics);
   ShowTextTable(f.PaletteStatList, statistics);
@@ -205,7 +206,7 @@ void PassSaveButtonClick(TMainForm& f) {
     TellUser(f, kWrxUpdateRefused);
     return;
   }
-  if (!MapIsLoaded()) return;
+  if (!CurMapLoaded()) return;
   TKvoMap& map = *Globals.CurMap;
   // Without a file name there is no file to update (a compiled map that
   // was not named would be written as ".wrl").
@@ -216,7 +217,7 @@ void PassSaveButtonClick(TMainForm& f) {
   if (map.SpriteCount < kOptimizeBelow) {
     Globals.OptimizeAbort = false;
     (void)OptimizeSprites(map, nullptr, f.Messages, &Globals.OptimizeAbort);
-    Globals.SpriteSheetCache.reset();  // the sprites changed (also when their number did not)
+    DropMapViews(f);  // the sprites changed (also when their number did not)
     UpdateTilesetPageBoxes(f);
   }
   TellUser(f, SaveWRL(map, Globals.StartDir, "", nullptr, false));

@@ -22,6 +22,7 @@
 
 #include "mainwindow/EditNumber.h"
 #include "mainwindow/TilesetTools.h"
+#include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/TilesetPage.h"
@@ -88,7 +89,7 @@ uint8_t ClassOfRadios(const TMainForm& f) {
 TTileset* TilesetToAddTo(TMainForm& f) {
   if (TTileset* ts = CurrentTileset()) return ts;
   TTileset* ts = AddEmptyTileset(f);
-  return MapIsLoaded() ? ts : nullptr;
+  return CurMapLoaded() ? ts : nullptr;
 }
 
 // The colour of ColourIndexEdit; none outside 0..255.
@@ -117,7 +118,7 @@ void RemoveListColours(TMainForm& f, std::vector<TSRCBitmap> TTileset::*list) {
 
 // The sprites of the loaded map (none without one).
 std::span<const TSpriteTile> MapSprites() {
-  if (!MapIsLoaded()) return {};
+  if (!CurMapLoaded()) return {};
   const TKvoMap& map = *Globals.CurMap;
   return {map.Sprites.data(), std::min<size_t>(map.SpriteCount, map.Sprites.size())};
 }
@@ -185,7 +186,7 @@ void PictureClick(TMainForm& f, const TMouseArgs& a) {
 
 void CmdB3Click(TMainForm& f) {
   TSpriteGenerator* gen = Editor();
-  if (!gen || !MapIsLoaded()) return;
+  if (!gen || !CurMapLoaded()) return;
   const TKvoMap& map = *Globals.CurMap;
   const int32_t n = EditNumber(EditText(f.SpriteNumberEdit), "0");
   SpriteToGenerator(map, n, *gen);
@@ -293,7 +294,7 @@ void CmdPlaceSprToObt(TMainForm& f) {
 // ---------------------------------------------------------------- picture import
 
 void CmdLoadExtPic(TMainForm& f) {
-  if (!MapIsLoaded()) {
+  if (!CurMapLoaded()) {
     TellUser(f, OpenMapFirstText(Globals.Lang));
     return;
   }
@@ -359,7 +360,7 @@ void CmdProcessSprite2(TMainForm& f) {
 
 void PaletteReport(TMainForm& f, QObject*) {
   if (!MayRun(f, Changes(kCurMap))) return;
-  if (!MapIsLoaded()) {
+  if (!CurMapLoaded()) {
     TellUser(f, "Map not loaded");
     return;
   }
@@ -391,7 +392,7 @@ void TilesetMenuItem(TMainForm& f, QObject* sender) {
     case 2: {  // the map's palette
       if (!MayRun(f, Changes(kTilesets, kCurMap))) return;
       TTileset* ts = CurrentTileset();
-      if (!ts || !MapIsLoaded()) return;
+      if (!ts || !CurMapLoaded()) return;
       ts->Palette = Globals.CurMap->Palette;
       ts->ViewBitmap.reset();
       break;
@@ -422,6 +423,14 @@ void TilesetLabelEdited(TMainForm& f, QObject* sender) {
 
 void CmdMakeOB(TMainForm& f) { CmdHelp(f, "MakeOB"); }
 void CmdTsetRnm(TMainForm& f) { CmdHelp(f, "TsetRnm"); }
+
+// ---------------------------------------------------------------- paint
+
+void PaintTilesetPageBox(TMainForm& f, QObject* box, QPainter& painter) {
+  if (!DrawTilesetPageBox(f, box, painter)) FillPaintBox(box, painter);
+}
+
+void TilesetPageBoxChanged(TMainForm& f, QObject*) { UpdateTilesetPageBoxes(f); }
 
 // ---------------------------------------------------------------- mouse handlers
 

@@ -7,13 +7,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVariant>
-#include <algorithm>
 
 #include "mainwindow/TilesetTools.h"
+#include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapViewPaint.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QTNKvoMapPalette.h"
+#include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
 
 namespace {
@@ -44,38 +45,56 @@ TTileset* ReadableTileset(const TMainForm& f) {
   return f.Busy.Allows(Reads(kTilesets)) ? CurrentTileset() : nullptr;
 }
 
-// The map and sprite count the cached sprite sheet was made of: a sheet of
-// another map, or of one whose sprites were added or merged since, is made
-// again, whoever replaced the map.
-struct TSheetSource {
-  std::weak_ptr<const TKvoMap> Map;
-  uint16_t Sprites = 0;
-};
-TSheetSource& SheetSource() {
-  static TSheetSource source;
-  return source;
-}
-
-const TBitmap8* SpriteSheetOf(const PKvoMap& map) {
-  TSheetSource& source = SheetSource();
-  if (Globals.SpriteSheetCache && (source.Map.lock() != map || source.Sprites != map->SpriteCount))
-    Globals.SpriteSheetCache.reset();
-  if (!Globals.SpriteSheetCache) {
-    Globals.SpriteSheetCache = SpriteSheetBitmap(*map, kSheetPerRow, kSheetGap);
-    source = {map, map->SpriteCount};
-  }
-  return Globals.SpriteSheetCache.get();
-}
-
 bool SheetShown(const TMainForm& f, const TKvoMap& map) {
   return map.SpriteCount <= kSheetCheckAbove || IsTicked(f.ShowSpritesCheck);
 }
 
-QSize ObstaclePictureSize(const TSRCObtacle& ob) { return QSize(64 * ob.Width, 64 * ob.Height); }
+// The cached sprite sheet when it is the sheet of map as it is now.
+const TBitmap8* SheetInStep(const TMainForm& f, const PKvoMap& map) {
+  const TTilesetPagePictures& pics = f.TilesetPagePictures;
+  const TBitmap8* sheet = Globals.SpriteSheetCache.get();
+  return sheet && pics.SheetOf.lock() == map && pics.SheetSprites == map->SpriteCount ? sheet : nullptr;
+}
+
+// The sheet of map, made anew when the cached one is not its (whoever
+// replaced the map or changed its sprite count).
+const TBitmap8* MakeSheet(TMainForm& f, const PKvoMap& map) {
+  if (const TBitmap8* sheet = SheetInStep(f, map)) return sheet;
+  Globals.SpriteSheetCache = SpriteSheetBitmap(*map, kSheetPerRow, kSheetGap);
+  f.TilesetPagePictures.SheetOf = map;
+  f.TilesetPagePictures.SheetSprites = map->SpriteCount;
+  return Globals.SpriteSheetCache.get();
+}
+
+// The obstacle picture shows the current tileset's TempObstacle as it is
+// (as far as its size, its tile count and the pass frames tell).
+bool ObstacleInStep(const TMainForm& f, const TTileset* ts) {
+  const TTilesetPagePictures& pics = f.TilesetPagePictures;
+  if (!ts) return pics.ObstacleOf == nullptr;
+  const TSRCObtacle& ob = ts->TempObstacle;
+  return pics.ObstacleOf == ts && pics.ObstacleWidth == ob.Width && pics.ObstacleHeight == ob.Height &&
+         pics.ObstacleTiles == static_cast<int32_t>(ob.Tiles.size()) &&
+         pics.ObstaclePass == IsTicked(f.ObstacleShowPassCheck);
+}
+
+void MakeObstaclePicture(TMainForm& f, const TTileset* ts) {
+  TTilesetPagePictures& pics = f.TilesetPagePictures;
+  pics.Obstacle = TBitmap8{};
+  pics.ObstacleOf = ts;
+  if (!ts) return;
+  const TSRCObtacle& ob = ts->TempObstacle;
+  pics.ObstacleWidth = ob.Width;
+  pics.ObstacleHeight = ob.Height;
+  pics.ObstacleTiles = static_cast<int32_t>(ob.Tiles.size());
+  pics.ObstaclePass = IsTicked(f.ObstacleShowPassCheck);
+  if (!ObstaclePictureFits(ob.Width, ob.Height)) return;
+  if (std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, pics.ObstaclePass)) pics.Obstacle = std::move(*picture);
+}
 
 // Draws picture at (0, 0) and fills the rest; asks for the boxes to be
 // brought in step when the box is not the picture's size + 2.
 void DrawSized(TMainForm& f, QPainter& p, TPaintBox* box, const TBitmap8* picture, bool heightOnly) {
+  if (picture && picture->Width <= 0) picture = nullptr;
   DrawMapView(p, picture, box->size(), 0, 0, Background(box));
   if (!picture) return;
   const bool widthOk = heightOnly || box->width() == picture->Width + 2;
@@ -85,20 +104,22 @@ void DrawSized(TMainForm& f, QPainter& p, TPaintBox* box, const TBitmap8* pictur
 void PaintMapSprites(TMainForm& f, QPainter& p, TPaintBox* box) {
   TKvoMap* map = ReadableMap(f);
   if (!map) {
-    if (!MapIsLoaded() && f.ShowSpritesCheck && !f.ShowSpritesCheck->isHidden()) QueueTilesetPageBoxes(f);
+    if (!CurMapLoaded() && f.ShowSpritesCheck && !f.ShowSpritesCheck->isHidden()) QueueTilesetPageBoxes(f);
     return Fill(p, box);
   }
   if (f.ShowSpritesCheck && f.ShowSpritesCheck->isHidden() == (map->SpriteCount > kSheetCheckAbove))
     QueueTilesetPageBoxes(f);
   if (!SheetShown(f, *map)) return Fill(p, box);
-  DrawSized(f, p, box, SpriteSheetOf(Globals.CurMap), true);
+  const TBitmap8* sheet = SheetInStep(f, Globals.CurMap);
+  if (!sheet) QueueTilesetPageBoxes(f);
+  DrawSized(f, p, box, sheet, true);
 }
 
 void PaintObstacleEditor(TMainForm& f, QPainter& p, TPaintBox* box) {
   TTileset* ts = ReadableTileset(f);
-  if (!ts || !ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height)) return Fill(p, box);
-  const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, IsTicked(f.ObstacleShowPassCheck));
-  DrawSized(f, p, box, picture.get(), false);
+  if (!ObstacleInStep(f, ts)) QueueTilesetPageBoxes(f);
+  if (!ts) return Fill(p, box);
+  DrawSized(f, p, box, &f.TilesetPagePictures.Obstacle, false);
 }
 
 void PaintTilesetView(TMainForm& f, QPainter& p, TPaintBox* box) {
@@ -108,8 +129,7 @@ void PaintTilesetView(TMainForm& f, QPainter& p, TPaintBox* box) {
     QueueTilesetPageBoxes(f);
     return Fill(p, box);
   }
-  const TBitmap8* view = ts->ViewBitmap.get();
-  DrawSized(f, p, box, view->Width > 0 ? view : nullptr, false);
+  DrawSized(f, p, box, ts->ViewBitmap.get(), false);
 }
 
 void PaintPicture(QPainter& p, TPaintBox* box) {
@@ -124,12 +144,6 @@ void PaintPicture(QPainter& p, TPaintBox* box) {
   }
 }
 
-void PaintMaket(TMainForm& f, QPainter& p, TPaintBox* box) {
-  TSpriteGenerator* gen = Globals.SpriteGenerator.get();
-  if (!gen || !f.Busy.Allows(Reads(kSpriteGenerator))) return Fill(p, box);
-  p.drawImage(0, 0, PictureImage(DrawMaketLevel(*gen, 0, box->width(), box->height())));
-}
-
 void PaintStill(QPainter& p, TPaintBox* box) {
   Fill(p, box);
   const QImage image = StillPictureOf(box);
@@ -138,18 +152,16 @@ void PaintStill(QPainter& p, TPaintBox* box) {
 
 }  // namespace
 
-bool PaintTilesetPageBox(TMainForm& f, QObject* sender, QPainter& p) {
+bool DrawTilesetPageBox(TMainForm& f, QObject* sender, QPainter& p) {
   auto* box = qobject_cast<TPaintBox*>(sender);
   if (!box) return false;
   if (box == f.SpriteEditBox) {
     if (Globals.SpriteEditorBitmap)
-      p.drawImage(box->rect(), PictureImage(*Globals.SpriteEditorBitmap));
+      p.drawImage(box->rect(), WrapBitmap8(*Globals.SpriteEditorBitmap));
     else
       Fill(p, box);
   } else if (box == f.PictureBox) {
     PaintPicture(p, box);
-  } else if (box == f.MaketBox) {
-    PaintMaket(f, p, box);
   } else if (box == f.MapSpritesBox) {
     PaintMapSprites(f, p, box);
   } else if (box == f.ObstacleEditBox) {
@@ -169,22 +181,23 @@ void UpdateTilesetPageBoxes(TMainForm& f) {
   if (TKvoMap* map = ReadableMap(f)) {
     if (f.ShowSpritesCheck) f.ShowSpritesCheck->setHidden(map->SpriteCount <= kSheetCheckAbove);
     if (f.MapSpritesBox && SheetShown(f, *map)) {
-      if (const TBitmap8* sheet = SpriteSheetOf(Globals.CurMap))
+      if (const TBitmap8* sheet = MakeSheet(f, Globals.CurMap))
         f.MapSpritesBox->resize(f.MapSpritesBox->width(), sheet->Height + 2);
     }
-  } else if (f.ShowSpritesCheck && !MapIsLoaded()) {
+  } else if (f.ShowSpritesCheck && !CurMapLoaded()) {
     f.ShowSpritesCheck->hide();
   }
-  if (TTileset* ts = ReadableTileset(f)) {
-    if (f.TilesetSpritesBox) {
+  if (f.Busy.Allows(Reads(kTilesets))) {
+    TTileset* ts = CurrentTileset();
+    MakeObstaclePicture(f, ts);
+    if (ts && f.TilesetSpritesBox) {
       std::string refusal;
       const std::shared_ptr<TBitmap8> view = TilesetViewBitmap(*ts, &refusal);
       if (view && view->Width > 0) f.TilesetSpritesBox->resize(view->Width + 2, view->Height + 2);
       TellUser(f, refusal);
     }
-    const QSize obstacle = ObstaclePictureSize(ts->TempObstacle);
-    if (f.ObstacleEditBox && !obstacle.isEmpty() && ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height))
-      f.ObstacleEditBox->resize(obstacle.width() + 2, obstacle.height() + 2);
+    const TBitmap8& obstacle = f.TilesetPagePictures.Obstacle;
+    if (f.ObstacleEditBox && obstacle.Width > 0) f.ObstacleEditBox->resize(obstacle.Width + 2, obstacle.Height + 2);
   }
   for (QWidget* box : {static_cast<QWidget*>(f.MapSpritesBox), static_cast<QWidget*>(f.TilesetSpritesBox),
                        static_cast<QWidget*>(f.ObstacleEditBox)})
@@ -202,28 +215,9 @@ void QueueTilesetPageBoxes(TMainForm& f) {
   });
 }
 
-QImage PictureImage(const TBitmap8& picture) {
-  if (picture.Width <= 0 || picture.Height <= 0) return QImage();
-  QImage image(picture.Width, picture.Height, QImage::Format_Indexed8);
-  image.setColorTable(ColourTableOf(picture.Palette));
-  for (int y = 0; y < picture.Height; ++y)
-    std::copy_n(&picture.Pixels[static_cast<size_t>(y) * picture.Width], picture.Width, image.scanLine(y));
-  return image;
-}
-
-QImage PictureImage(const TBitmapRGB& picture) {
-  if (picture.Width <= 0 || picture.Height <= 0) return QImage();
-  QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-  for (int y = 0; y < picture.Height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < picture.Width; ++x) row[x] = 0xFF000000u | picture.At(x, y);
-  }
-  return image;
-}
-
 void ShowStillPicture(TPaintBox* box, const TBitmap8* picture) {
   if (!box) return;
-  box->setProperty(kStillPicture, QVariant::fromValue(picture ? PictureImage(*picture) : QImage()));
+  box->setProperty(kStillPicture, QVariant::fromValue(picture ? WrapBitmap8(*picture).copy() : QImage()));
   if (!box->OnPaint) box->OnPaint = [box](QPainter& p, const QRect&) { PaintStill(p, box); };
   box->update();
 }
@@ -233,8 +227,6 @@ QImage StillPictureOf(const TPaintBox* box) {
 }
 
 TTileset* CurrentTileset() { return Globals.Tilesets ? Globals.Tilesets->Current : nullptr; }
-
-bool MapIsLoaded() { return Globals.CurMap && Globals.CurMap->Loaded; }
 
 void TellUser(TMainForm& f, const std::string& text) {
   if (!text.empty() && f.Messages) f.Messages->ShowMessage(text);
@@ -270,7 +262,7 @@ TTileset* AddEmptyTileset(TMainForm& f) {
   AddTileset(*coll);
   TTileset* ts = coll->Current;
   ts->FileName = Globals.StartDir + "NewTileset.res";
-  if (MapIsLoaded()) DerivedPalette(*Globals.CurMap, kShadeCopy, ts->Palette);
+  if (CurMapLoaded()) DerivedPalette(*Globals.CurMap, kShadeCopy, ts->Palette);
   ShowTilesetList(f.TilesetList, false);
   return ts;
 }

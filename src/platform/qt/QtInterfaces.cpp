@@ -30,6 +30,7 @@ QFont ToQtFont(const ITextDrawer::TFont& f) {
 
 void TQtMessageSink::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, OwnerCaption(owner_), ToQt(text), QMessageBox::Ok, owner_);
+  box.setTextFormat(Qt::PlainText);  // texts name files, which may look like markup
   box.raise();
   box.activateWindow();
   box.exec();
@@ -37,6 +38,7 @@ void TQtMessageSink::ShowMessage(const std::string& text) {
 
 int TQtQuestion::Ask(const std::string& text, const std::vector<std::string>& answers) {
   QMessageBox box(QMessageBox::Question, OwnerCaption(owner_), ToQt(text), QMessageBox::NoButton, owner_);
+  box.setTextFormat(Qt::PlainText);
   std::vector<QPushButton*> buttons;
   for (const std::string& a : answers) buttons.push_back(box.addButton(ToQt(a), QMessageBox::ActionRole));
   box.exec();

@@ -11,7 +11,8 @@ class QWidget;
 class QAbstractButton;
 class QLabel;
 
-// A plain message box with one OK button, titled with the owner's caption.
+// A plain message box with one OK button, titled with the owner's caption;
+// the text shows as it stands, never as markup.
 class TQtMessageSink : public IMessageSink {
  public:
   explicit TQtMessageSink(QWidget* owner) : owner_(owner) {}
@@ -21,7 +22,7 @@ class TQtMessageSink : public IMessageSink {
   QWidget* owner_;
 };
 
-// A modal question with one button per answer.
+// A modal question with one button per answer; the text shows as it stands.
 class TQtQuestion : public IQuestion {
  public:
   explicit TQtQuestion(QWidget* owner) : owner_(owner) {}

@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QOpenGLWidget>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,20 @@ class TGL3DView : public QOpenGLWidget {
   }
 };
 
+// Keeps the view filling the widget it sits in.
+class TFillParent : public QObject {
+ public:
+  TFillParent(QWidget* view, QWidget* box) : QObject(view), view_(view) { box->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == view_->parentWidget())
+      view_->setGeometry(view_->parentWidget()->rect());
+    return false;
+  }
+
+ private:
+  QWidget* view_;
+};
+
 struct TGL3DDevice::TNames {
   QOpenGLFunctions_3_3_Core* Gl = nullptr;
   QOpenGLContext* Context = nullptr;
@@ -155,6 +170,7 @@ std::unique_ptr<TGL3DDevice> TGL3DDevice::Create(QWidget* box, std::function<voi
   view->setFormat(PreviewFormat());
   view->setAttribute(Qt::WA_TransparentForMouseEvents);
   view->setGeometry(box->rect());
+  new TFillParent(view, box);
   view->show();
   // A visible window initialises the view at once.
   if (!view->isValid() || !view->context() || !IsCore33(view->context()->format()) || !d->Begin()) return nullptr;

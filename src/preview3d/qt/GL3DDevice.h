@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core device of the 3D preview. Its view is a QOpenGLWidget
-// child filling the preview box and transparent for the mouse (the box gets
-// the mouse events). Each frame is drawn into a framebuffer object of the
+// child filling the preview box (also after the box's resizes) and
+// transparent for the mouse (the box gets the mouse events). Each frame is drawn into a framebuffer object of the
 // device and finished before DrawFrame returns, the picking image into a
 // second one of the same size; painting the view only copies the finished
 // frame. Sizes are device pixels. The device keeps what it was given, so

@@ -52,7 +52,11 @@ TEST_F(GeneratorCommands, EachFormatShowsItsOptionGroupAndTheCloneItsName) {
 
   f.FormatWrxRadio->click();
   EXPECT_FALSE(f.WrxOptionsGroup->isHidden());
-  EXPECT_EQ(f.WrxOptionsGroup->height(), 118);  // as created, until its own fold command unfolds it
+  // Unfolded by its toggle's click to the height of what it shows.
+  EXPECT_EQ(f.WrxOptionsGroup->height(), 28 + f.WrxPlayableCheck->height() + f.WrxAttachCheck->height() +
+                                             f.WrxCompactCheck->height() + f.WrxTextInfoCheck->height() +
+                                             f.WrxCommentPanel->height());
+  EXPECT_EQ(f.WrxOptionsToggleButton->text().toStdString(), "^");
   EXPECT_TRUE(f.JtOptionsGroup->isHidden());
 
   f.FormatJtRadio->click();

@@ -1,7 +1,8 @@
 #pragma once
 // kelvane's window built for a test: a temporary program folder, recorded
 // messages, a fixed date, dialogs that answer from a queue. Destroyed by
-// Close() or at the end of the test.
+// Close() or at the end of the test. The test executable provides the
+// application (support/QtTestApplication.h for the offscreen window tests).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "mainwindow/qt/MapGeneratorMain.h"
-#include "support/QtTestApplication.h"
 #include "support/TestSupport.h"
 
 // Answers every dialog with the next queued path ("" when the queue is empty).
@@ -23,8 +23,14 @@ class TQueuedChooser : public IFileChooser, public IFolderChooser {
   std::string OpenFile(const std::string& folder, const std::string& filter) override { return Next(folder, filter); }
   std::string SaveFile(const std::string& folder, const std::string& filter) override { return Next(folder, filter); }
   std::string ChooseFolder(const std::string& start) override { return Next(start, ""); }
+  std::string Choose(const TFileDialogState& state) override {
+    LastName = state.FileName;
+    LastSaveMode = state.SaveMode;
+    return Next(state.Folder, state.Filter);
+  }
   std::deque<std::string> Answers;
-  std::string LastFolder, LastFilter;
+  std::string LastFolder, LastFilter, LastName;
+  bool LastSaveMode = false;
   int Calls = 0;
 
  private:

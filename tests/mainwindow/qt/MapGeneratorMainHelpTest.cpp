@@ -90,8 +90,7 @@ TEST_F(HelpButtons, TheThreeDHelpReportsThePreviewOfTheWindow) {
   // No preview yet.
   EXPECT_EQ(HelpOf("Info3DButton"), help + heading + "3D mode not active");
   // Active, without a vertex buffer.
-  Globals.Preview3DState = std::make_unique<T3DPreview>();
-  T3DPreview& p = *Globals.Preview3DState;
+  T3DPreview& p = Globals.Preview3D;
   ASSERT_TRUE(Init3D(p, std::make_unique<TRecording3DDevice>(std::make_shared<TRecorded3DCalls>())));
   p.D3DActive = 1;
   p.D3DVertexCount = 10000;

@@ -466,6 +466,8 @@ TEST_F(PagesLayout, PagesSplitIntoTheirAreasWhenShown) {
 
 TEST_F(PagesLayout, TheOutputGroupsStackThreePixelsInAndHiddenOnesTakeNoSpace) {
   TMainForm& f = Open();
+  // The header group is 14 pixels high until the page has been shown once.
+  EXPECT_EQ(f.HeaderOutGroup->height(), 14);
   ShowPage(3);
   const int width = f.CustomFormatBox->widget()->width() - 6;
   struct TStack {
@@ -480,13 +482,11 @@ TEST_F(PagesLayout, TheOutputGroupsStackThreePixelsInAndHiddenOnesTakeNoSpace) {
       y += s.Height;
     }
   };
-  // The header group is 14 pixels high until the page has been shown once.
-  expectStack({{f.SpritesOutGroup, 205}, {f.HeaderOutGroup, 14}, {f.CellsOutGroup, 69}, {f.MinimapOutGroup, 84},
+  expectStack({{f.SpritesOutGroup, 205}, {f.HeaderOutGroup, 52}, {f.CellsOutGroup, 69}, {f.MinimapOutGroup, 84},
                {f.PassOutGroup, 51}, {f.PaletteOutGroup, 52}, {f.CfgOutGroup, 53}, {f.NameSuffixGroup, 159}});
   // A WRX file with attachments shows its two groups on top.
   f.AttachedFilesGroup->show();
   f.WrxExtractGroup->show();
-  SetControlHeight(f.HeaderOutGroup, 52);
   Settle();
   expectStack({{f.AttachedFilesGroup, 113}, {f.WrxExtractGroup, 100}, {f.SpritesOutGroup, 205}, {f.HeaderOutGroup, 52},
                {f.CellsOutGroup, 69}, {f.MinimapOutGroup, 84}, {f.PassOutGroup, 51}, {f.PaletteOutGroup, 52},
@@ -637,9 +637,10 @@ TEST_F(PagesLayout, PaintBoxesPassOnTheEventsTheirTablesGive) {
       {"SpriteEditBox", kPaint | kDown | kMove},
       {"MixPreviewBox", 0},
       {"MaketBox", kPaint | kDown},
-      {"MaketLayer1Box", 0},
-      {"MaketLayer5Box", 0},
-      {"MaketResultBox", 0},
+      // They show what the last maket click drew.
+      {"MaketLayer1Box", kPaint},
+      {"MaketLayer5Box", kPaint},
+      {"MaketResultBox", kPaint},
       // Its click is the left button released over it.
       {"ObstacleEditBox", kPaint | kDown | kMove | kUp | kDouble},
       {"PictureBox", kPaint | kDown | kMove},

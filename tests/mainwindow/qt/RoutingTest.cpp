@@ -716,19 +716,19 @@ TEST_F(Routing, The3DRadiosSetTheirSettingsAndAskForTheScene) {
   TMainForm& f = Open();
   struct TCase {
     const char* Radio;
-    uint8_t TPreview3DSettings::*Setting;
+    uint8_t T3DPreview::*Setting;
     uint8_t Value;
     Strings Trace;
   } cases[] = {
-      {"TextureSmallRadio", &TPreview3DSettings::D3DTextureTiles, 1,
+      {"TextureSmallRadio", &T3DPreview::D3DTextureTiles, 1,
        {"ControlClick:TextureSmallRadio", "DoCommand:retextureD3Dprev"}},
-      {"TextureMediumRadio", &TPreview3DSettings::D3DTextureTiles, 2,
+      {"TextureMediumRadio", &T3DPreview::D3DTextureTiles, 2,
        {"ControlClick:TextureMediumRadio", "DoCommand:retextureD3Dprev"}},
-      {"TextureLargeRadio", &TPreview3DSettings::D3DTextureTiles, 4,
+      {"TextureLargeRadio", &T3DPreview::D3DTextureTiles, 4,
        {"ControlClick:TextureLargeRadio", "DoCommand:retextureD3Dprev"}},
-      {"VertexOptLightRadio", &TPreview3DSettings::D3DVertexOptimization, 1, {"ControlClick:VertexOptLightRadio"}},
-      {"VertexOptNormalRadio", &TPreview3DSettings::D3DVertexOptimization, 2, {"ControlClick:VertexOptNormalRadio"}},
-      {"VertexOptNoneRadio", &TPreview3DSettings::D3DVertexOptimization, 0, {"ControlClick:VertexOptNoneRadio"}},
+      {"VertexOptLightRadio", &T3DPreview::D3DVertexOptimization, 1, {"ControlClick:VertexOptLightRadio"}},
+      {"VertexOptNormalRadio", &T3DPreview::D3DVertexOptimization, 2, {"ControlClick:VertexOptNormalRadio"}},
+      {"VertexOptNoneRadio", &T3DPreview::D3DVertexOptimization, 0, {"ControlClick:VertexOptNoneRadio"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Radio);
@@ -737,7 +737,7 @@ TEST_F(Routing, The3DRadiosSetTheirSettingsAndAskForTheScene) {
     SendClick(Control(f, c.Radio));
     EXPECT_EQ(Globals.Preview3D.*(c.Setting), c.Value);
     EXPECT_EQ(Trace, c.Trace);
-    if (c.Setting == &TPreview3DSettings::D3DVertexOptimization) { EXPECT_TRUE(f.GeneratorWaitTimer->isActive()); }
+    if (c.Setting == &T3DPreview::D3DVertexOptimization) { EXPECT_TRUE(f.GeneratorWaitTimer->isActive()); }
   }
   f.GeneratorWaitTimer->stop();
   Trace.clear();

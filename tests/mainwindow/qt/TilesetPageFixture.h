@@ -76,12 +76,12 @@ class TTilesetPageTest : public TRoutingTest {
     Release(box, x, y, Qt::LeftButton);
   }
 
-  // The picture a paint row draws into a box of the box's size.
+  // The picture the window's paint handler draws into a box of the box's size.
   QImage Painted(TPaintBox* box) {
     QImage image(box->size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    EXPECT_TRUE(PaintTilesetPageBox(*Form, box, painter));
+    PaintBoxes(*Form, box, painter);
     return image;
   }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 #include "platform/qt/QtInterfaces.h"
@@ -50,4 +53,37 @@ TEST(QtCaptionProgress, SetsTheCaptionAndAsksTheStopFunction) {
   labelProgress.SetCaption("12 %");
   EXPECT_EQ(label.text(), "12 %");
   EXPECT_FALSE(labelProgress.StopRequested());
+}
+
+// The open box of a message or question, answered once it shows.
+namespace {
+struct TShownBox {
+  QString Text;
+  Qt::TextFormat Format = Qt::AutoText;
+};
+// Clicks the button captioned answer (the only one when answer is empty).
+void AnswerNextBox(TShownBox& seen, const QString& answer) {
+  QTimer::singleShot(0, [&seen, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen.Text = box->text();
+    seen.Format = box->textFormat();
+    for (QAbstractButton* b : box->buttons())
+      if (answer.isEmpty() || b->text() == answer) return b->click();
+  });
+}
+}  // namespace
+
+TEST(QtMessageBoxes, TextsThatLookLikeMarkupShowAsTheyStand) {
+  const std::string markup = "Cannot open <b>map</b>&amp;.wrl";
+  QWidget owner;
+  TShownBox seen;
+  AnswerNextBox(seen, QString());
+  TQtMessageSink(&owner).ShowMessage(markup);
+  EXPECT_EQ(seen.Text.toStdString(), markup);
+  EXPECT_EQ(seen.Format, Qt::PlainText);
+
+  AnswerNextBox(seen, "No");
+  EXPECT_EQ(TQtQuestion(&owner).Ask(markup, {"Yes", "No"}), 1);
+  EXPECT_EQ(seen.Format, Qt::PlainText);
 }

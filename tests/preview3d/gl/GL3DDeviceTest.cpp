@@ -15,34 +15,11 @@
 #include "generator/QKvoGMapGenerator.h"
 #include "preview3d/Qlrn3dLite.h"
 #include "preview3d/qt/GL3DDevice.h"
+#include "support/GLTestApplication.h"
+#include "support/TilesetSupport.h"
 #include "tilesets/QTNSpriteCollection.h"
 
 namespace {
-
-// One QApplication on the X display for the whole executable.
-class TGLTestApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "kvo_gl_test";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kGLTestApplication = ::testing::AddGlobalTestEnvironment(new TGLTestApplication);
-
-void WaitExposed(QWidget& window) {
-  QElapsedTimer t;
-  t.start();
-  while (!(window.windowHandle() && window.windowHandle()->isExposed()) && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  QApplication::processEvents();
-}
 
 std::unique_ptr<TMapGenerator> FlatGenerator(uint8_t height) {
   auto gen = NewMapGenerator();
@@ -139,21 +116,6 @@ TRayPick RayPick(const T3DPreview& p, int px, int py, int width, int height) {
   return result;
 }
 
-// coll's current tileset: one plain water sprite of colour water, one plain land sprite of colour land.
-void PlainTileset(TTilesetCollection& coll, TRGBQuad water, TRGBQuad land) {
-  PTileset ts = NewTileset();
-  ts->Palette[1] = water;
-  ts->Palette[2] = land;
-  TSRCBitmap w, l;
-  std::memset(w.Tile.Pixels.Data(), 1, kTilePixels);
-  std::memset(l.Tile.Pixels.Data(), 2, kTilePixels);
-  ts->WaterList = {w};
-  ts->LandList = {l};
-  coll.Items.push_back(ts);
-  coll.Current = ts.get();
-  coll.High = 0;
-}
-
 std::optional<TGridPoint> DevicePick(T3DPreview& p, int x, int y) {
   TGridPoint cell;
   if (!PickCell3D(p, x, y, cell)) return std::nullopt;
@@ -211,7 +173,7 @@ TEST(GL3DDevice, FlatOneColourLandShowsTwiceTheLightOfTheTexel) {
     ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
     const auto grey = static_cast<uint8_t>(c);
     TTilesetCollection coll;
-    PlainTileset(coll, MakeRGBQuad(grey, grey, grey), MakeRGBQuad(grey, grey, grey));
+    AddPlainTileset(coll, MakeRGBQuad(grey, grey, grey), MakeRGBQuad(grey, grey, grey));
     ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
     Render3D(scene.Preview);
     const QImage frame = scene.Device->FrameImage();
@@ -296,14 +258,14 @@ TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
   ASSERT_TRUE(scene.Ready()) << "no OpenGL 3.3 core context";
   // Plain green land, plain blue water.
   TTilesetCollection coll;
-  PlainTileset(coll, MakeRGBQuad(0, 0, 200), MakeRGBQuad(0, 200, 0));
+  AddPlainTileset(coll, MakeRGBQuad(0, 0, 200), MakeRGBQuad(0, 200, 0));
   ASSERT_TRUE(LoadTextures3D(scene.Preview, &coll, nullptr));
   auto gen = NewMapGenerator();
   gen->Options.FixedSeed = 1;
   gen->Settings.TemplateKind = 0;  // "Empty map"
   gen->Settings.ManualPaint = true;
-  PrepareShapes(*gen);
-  DrawTemplate(*gen, 2, nullptr);
+  EXPECT_EQ(PrepareShapes(*gen), "");
+  EXPECT_EQ(DrawTemplate(*gen, 2, nullptr), "");
   ASSERT_TRUE(BuildTerrainMesh(scene.Preview, *gen));
   Render3D(scene.Preview);
   const QRgb before = scene.Device->FrameImage().pixel(200, 200);
@@ -314,7 +276,7 @@ TEST(GL3DDevice, AWholeCellStrokeAtAPickedPixelShowsLandThereAfterTheRebuild) {
   ASSERT_TRUE(PointsEqual(cell, MakePoint(59, 67)));
   ASSERT_TRUE(AddWholeCellStrokeAtCell(*gen, cell.X, cell.Y, kSketchLand, 40));
   EXPECT_TRUE(PointsEqual(gen->StrokeCells[0], MakePoint(-60, -68)));
-  DrawTemplate(*gen, 2, nullptr);
+  EXPECT_EQ(DrawTemplate(*gen, 2, nullptr), "");
   ReleaseVertexBuffer3D(scene.Preview);
   ASSERT_TRUE(BuildTerrainMesh(scene.Preview, *gen));
   Render3D(scene.Preview);

@@ -1,0 +1,117 @@
+#include "mainwindow/PhotoMap.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "mainwindow/Converter.h"
+#include "platform/Bmp8.h"
+#include "platform/FileUtils.h"
+#include "tilesets/QTNSpriteGenerator.h"
+
+namespace {
+
+// Enough for the file header and the largest information header.
+constexpr size_t kBmpHeadersBytes = 1024;
+// Room for the largest information header, a colour table and gaps.
+constexpr int64_t kBmpOverheadBytes = 64 * 1024;
+
+void Say(IMessageSink* messages, const std::string& text) {
+  if (messages) messages->ShowMessage(text);
+}
+
+// The fitting tables of the picture loader: every picture colour without a
+// slot, the free slots 64..95 and 128..159.
+void PrepareFitting(TSpriteGenerator& loader) {
+  loader.Colors.assign(256, kNoSlot);
+  loader.Counts.assign(256, 0);
+  for (int s = 64; s <= 159; ++s)
+    if (s <= 95 || s >= 128) loader.Counts[s] = 100;
+  loader.ColorHigh = 255;
+}
+
+PKvoMap CutIntoMap(TSpriteGenerator& loader, int32_t side, const std::string& name, IProgress* progress) {
+  const int cut = side == kPhotoSideFull ? 64 : 32;
+  const uint8_t scale = side == kPhotoSideFull ? 1 : 2;
+  PKvoMap gm = NewKvoMap();
+  gm->Palette = loader.Palette;
+  gm->FileName = name;
+  gm->Width = gm->Height = gm->ViewWidth = gm->ViewHeight = kMapSize;
+  gm->SpriteCount = kMapCells;
+  gm->Sprites.resize(kMapCells);
+  gm->PassTable.assign(kMapCells, 0);
+  int n = 0;
+  for (int row = 0; row < kMapSize; ++row) {
+    if (progress) {
+      progress->SetCaption("Make map " + std::to_string(static_cast<int>(row * 100 / 111.0)) + " %");
+      progress->ProcessMessages();
+    }
+    loader.TileA.Pass = 0;
+    for (int column = 0; column < kMapSize; ++column, ++n) {
+      CutSpriteFromPicture(loader, column * cut, row * cut, scale);
+      gm->Sprites[n] = loader.TileA;
+      gm->Cells[row * kMapSize + column] = static_cast<uint16_t>(n);
+      gm->Minimap[row * kMapSize + column] = loader.TileA.Pixels[32][32];
+    }
+  }
+  return gm;
+}
+
+}  // namespace
+
+std::string CheckPhotoPicture(const std::string& path, int32_t& side) {
+  side = 0;
+  uint8_t h[kBmpHeadersBytes];
+  FILE* f = FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+  if (!f) return "Cannot read the file " + path;
+  const size_t got = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  TBmpLayout layout;
+  if (!ReadBmpHeaders(std::span<const uint8_t>(h, got), layout).empty() || layout.Info.biBitCount != 8 ||
+      layout.Info.biCompression != 0)
+    return kNot256ColorBmp;
+  const int64_t width = layout.Width, height = layout.Rows;
+  if (width != height || (width != kPhotoSideFull && width != kPhotoSideHalf)) return kPhotoSizeMessage;
+  if (FileSize(path) > width * height + kBmpOverheadBytes)
+    return "Damaged BMP file: " + path + " is larger than a picture of its size";
+  side = static_cast<int32_t>(width);
+  return "";
+}
+
+TPhotoMapRun MakePhotoMap(const std::string& picture, const TPalette& mapPalette, const std::string& folder,
+                          IProgress* progress, IMessageSink* messages,
+                          const std::function<void(const std::string&)>& log) {
+  TPhotoMapRun run;
+  const std::string fileName = ExtractFileName(picture);
+  log("Loading file " + fileName + " ...");
+  int32_t side = 0;
+  const std::string refused = CheckPhotoPicture(picture, side);
+  if (!refused.empty()) {
+    Say(messages, refused);
+    return run;
+  }
+  PSpriteGenerator loader = NewSpriteGenerator();
+  const std::string loadFailure = LoadBmp256(*loader, picture, progress);
+  if (!loadFailure.empty() || !loader->PictureLoaded) {
+    Say(messages, loadFailure.empty() ? "Cannot read the file " + picture : loadFailure);
+    return run;
+  }
+  if (loader->BmpInfoHeader.biWidth != side || std::llabs(loader->BmpInfoHeader.biHeight) != side) {
+    Say(messages, kPhotoSizeMessage);
+    return run;
+  }
+  log("Load complete. Compiling map...");
+  PrepareFitting(*loader);
+  if (!FitPictureToPalette(*loader, mapPalette, messages, progress)) return run;
+
+  const std::string name = NameStem(fileName);
+  run.Map = CutIntoMap(*loader, side, name, progress);
+  loader.reset();
+  run.SaveFailure = SaveWRL(*run.Map, folder, name, nullptr, false, &run.FileSize);
+  run.Map->Loaded = 1;
+  if (run.SaveFailure.empty())
+    log("Map complete. Saved to file " + name + ".wrl. File size: " + std::to_string(run.FileSize) + " bytes");
+  else
+    log("Map complete, but not saved: " + run.SaveFailure);
+  return run;
+}

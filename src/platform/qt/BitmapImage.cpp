@@ -1,0 +1,20 @@
+#include "platform/qt/BitmapImage.h"
+
+#include <QList>
+
+QImage WrapBitmap8(const TBitmap8& bmp) {
+  if (bmp.Width <= 0 || bmp.Height <= 0 || bmp.Pixels.size() < static_cast<size_t>(bmp.Width) * bmp.Height)
+    return QImage();
+  QImage image(bmp.Pixels.data(), bmp.Width, bmp.Height, bmp.Width, QImage::Format_Indexed8);
+  QList<QRgb> colours(256);
+  for (int i = 0; i < 256; ++i) colours[i] = qRgb(bmp.Palette[i].Red, bmp.Palette[i].Green, bmp.Palette[i].Blue);
+  image.setColorTable(colours);
+  return image;
+}
+
+QImage WrapBitmapRGB(const TBitmapRGB& bmp) {
+  if (bmp.Width <= 0 || bmp.Height <= 0 || bmp.Pixels.size() < static_cast<size_t>(bmp.Width) * bmp.Height)
+    return QImage();
+  return QImage(reinterpret_cast<const uchar*>(bmp.Pixels.data()), bmp.Width, bmp.Height,
+                static_cast<qsizetype>(bmp.Width) * 4, QImage::Format_RGB32);
+}
