@@ -492,6 +492,7 @@ void FormDestroy(TMainForm& form) {
   form.FolderListing.reset();
   Globals.Tilesets.reset();
   Globals.SpriteGenerator.reset();
+  Globals.PictureLoader.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
 }
 
