@@ -803,9 +803,6 @@ class TMainForm {
   QDate Today;
   // FormDestroy has begun: no handler runs any more.
   bool Destroying = false;
-  // Above zero while bodies that are not built yet stay silent (construction,
-  // page-show, paint, mouse, scroll, key and timer events).
-  int QuietStubs = 0;
   // The state of FileDialog between its uses.
   TFileDialogState FileDialogState;
 

@@ -12,11 +12,6 @@ TCommandSeam& CommandSeam() {
   return seam;
 }
 
-void NotBuiltYet(TMainForm& form, const char* name) {
-  if (form.QuietStubs > 0 || !form.Messages) return;
-  form.Messages->ShowMessage(std::string("\"") + name + "\" is not built yet.");
-}
-
 bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }
 
 TMapGenerator* IdleGenerator() {
