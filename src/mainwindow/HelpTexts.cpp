@@ -300,6 +300,38 @@ constexpr THelpText kHelp[] = {
       "нажмите \"Счёт\"; потом пользуйтесь остальными кнопками.\r\n"
       "\"Техно-демо\" строит карту игры, которая показывает этот спрайт.",
       kAsRussian}},
+    // The tileset page's own help buttons (the obstacle capture of the map
+    // viewer and the tileset manager).
+    {"MakeOB",
+     {"Auxillary tool for creating tileset. When you want to create obtacle you may combine it from tiles from "
+      "map. Or you may use this tool and create obtacle directly from map.\r\n"
+      "How it works: first set size of obtacle (no need to precision). After that click on the map on left up "
+      "corner of obtacle. After that goto Tilesets->ObtacleEditor page and complete obtacle creating by usual way.",
+      "Это вспомогательный инструмент для создания тайлсетов. Вместо чем выискивать куски препятствия в наборе "
+      "спрайтов можно их загрузить прямо с карты.\r\n"
+      "Как это работает. Сначала укажите приблизительный размер препятствия. Потом кликните где-то в левом "
+      "верхнем углу препятствия прямо на карте. После этого перейдите на вкладку Базы спрайтов->Редактор "
+      "препятствий и уберите лишнее.",
+      kAsRussian}},
+    {"TsetRnm",
+     {"Tileset manager. You can rename tileset by this tool. Also you can rename file for each tileset.\r\n"
+      "If you want to save several tilesets in one file just set them same filename.\r\n"
+      "Warning! When modifiyng tileset make sure to backup existing tileset files.\r\n"
+      "Note: tileset files not automatically updated. So you may cancel changes just by closing mapgenerator. To "
+      "save tileset you need to click \"save tileset\" button on some tab in this mapgenerator.\r\n"
+      "\"Load\" button - fill list with names of available tilesets.\r\n"
+      "\"Set\" button - rewrite all filesets files. If some tileset have same filename they will be combined in "
+      "one large file",
+      "Здесь вы можете переименовать тайлсеты и указать имена файлов для сохранения.\r\n"
+      "Если вы хотите чтобы несколько тайлсетов сохранялись в одном файле просто укажите им одно и то же имя "
+      "файла.\r\n"
+      "Внимание! Всегда храните запасную копию файлов тайлсетов если занимаетесь их модификацией.\r\n"
+      "Кстати: сами по себе тайлсеты не сохраняются. Так что если вы производите измеения, то обязательно нажмите "
+      "\"Сохранить тилесет\" на какой-нибудь вкладке, этих кнопочек несколько.\r\n"
+      "Кнопка \"Load\" выведет список тайлсетов.\r\n"
+      "Кнопка \"Set\" произведет перезапись всех тайлсетов в файлы указанные в списке. Если несколько тайлсетов "
+      "имеют одинаковые имена они запишутся в один большой файл.",
+      kAsRussian}},
     {"HSprGen",
      {"This is spritegenerator for mapgenerator. To realize how it works you may click under MAKET label",
       "Это генератор спрайтов для генератора карт. Чтобы понять, как он работает, щелкните под надписью "

@@ -269,7 +269,6 @@ constexpr TMessageRow kRows[] = {
      "Такая картинка не поддерживается: показываются только несжатые BMP на 8, 24 и 32 бита", nullptr},
     {TMsg::PicturePastEnd, 0, "the picture runs past the end of the data", "картинка выходит за конец данных", nullptr},
     // mainwindow
-    {TMsg::NotBuiltYet, 1, "\"%1\" is not built yet.", "\"%1\" пока не сделано.", "\"%1\" ещё не запилили."},
     {TMsg::TypeMapFileName, 0, "Type a map file name first (a name without a folder).",
      "Сначала введите имя файла карты (без папки).", "Имя файлу дай, без папок."},
     {TMsg::MinimapPictureFailed, 1, "Cannot make the minimap picture for %1",

@@ -188,7 +188,6 @@ enum class TMsg : uint16_t {
   PictureUnsupported,
   PicturePastEnd,
   // mainwindow
-  NotBuiltYet,
   TypeMapFileName,
   MinimapPictureFailed,
   FileCopiedNotRemoved,

@@ -18,13 +18,14 @@ const char* const kCommands[] = {
     "HOptimizeMap", "HMView",    "HMList",     "HMirror",   "HHandM",     "HComile",          "HPComile",
     "HRenaming",  "HCurmapSpr",  "HColls",     "HJTmap",    "HObRed",     "HSprStatt",        "HSprStat",
     "HSprGen",    "HHWacc",      "HRelief",    "Hpropts",   "TSts",       "JTopts",           "HMapText",
-    "InvMap",     "BQ"};
+    "InvMap",     "BQ",         "MakeOB",    "TsetRnm"};
 
 // The slang texts that are the Russian ones.
 const std::set<std::string> kSlangAsRussian = {"H3dPvOpts01", "HResCompare", "HWRX",      "HOptimizeMap", "HMView",
                                                "HMList",      "HRenaming",   "HCurmapSpr", "HColls",      "HJTmap",
                                                "HObRed",      "HSprStatt",   "HSprStat",  "HSprGen",
-                                               "TSts",        "JTopts",      "InvMap",    "BQ"};
+                                               "TSts",        "JTopts",      "InvMap",    "BQ",
+                                               "MakeOB",      "TsetRnm"};
 
 std::string Help(const char* command, uint8_t lang) {
   const THelpText* row = FindHelpText(command);
@@ -122,6 +123,23 @@ TEST(HelpTexts, QuotedTextsStandAsGiven) {
       {"Hpropts", 0,
        "Grid - draw grid onto preview (on big zoom only)\r\nSave to file - save preview to file for make use it again "
        "later",
+       true},
+      {"MakeOB", 0,
+       "Auxillary tool for creating tileset. When you want to create obtacle you may combine it from "
+       "tiles from map. Or you may use this tool and create obtacle directly from map.\r\nHow it "
+       "works: first set size of obtacle (no need to precision). After that click on the map on left "
+       "up corner of obtacle. After that goto Tilesets->ObtacleEditor page and complete obtacle "
+       "creating by usual way.",
+       true},
+      {"TsetRnm", 1,
+       "Здесь вы можете переименовать тайлсеты и указать имена файлов для сохранения.\r\nЕсли вы "
+       "хотите чтобы несколько тайлсетов сохранялись в одном файле просто укажите им одно и то же имя "
+       "файла.\r\nВнимание! Всегда храните запасную копию файлов тайлсетов если занимаетесь их "
+       "модификацией.\r\nКстати: сами по себе тайлсеты не сохраняются. Так что если вы производите "
+       "измеения, то обязательно нажмите \"Сохранить тилесет\" на какой-нибудь вкладке, этих кнопочек "
+       "несколько.\r\nКнопка \"Load\" выведет список тайлсетов.\r\nКнопка \"Set\" произведет "
+       "перезапись всех тайлсетов в файлы указанные в списке. Если несколько тайлсетов имеют "
+       "одинаковые имена они запишутся в один большой файл.",
        true},
       {"HFlatMap", 1,
        "Убирает или ставит рельеф на карте. \r\nНаличие рельефа на карте сильно увеличивает размер файла и время "

@@ -118,7 +118,6 @@ QTimer* NewTimer(TMainForm& form, const TTimerRow& row) {
   TMainForm* f = &form;
   QObject::connect(timer, &QTimer::timeout, timer, [f, timer] {
     if (f->Destroying) return;
-    TQuietStubs quiet(*f);
     TimerTick(*f, timer);
   });
   return timer;
@@ -174,7 +173,6 @@ void CreateWindowObjects(TMainForm& f, const TMainFormEnvironment& env) {
   TMainForm* form = &f;
   QObject::connect(filePopup, &QMenu::aboutToShow, filePopup, [form, filePopup] {
     if (form->Destroying) return;
-    TQuietStubs quiet(*form);  // it opens on a mouse click
     ControlClick(*form, filePopup);
   });
   for (const TTimerRow& row : kTimersC) NewTimer(f, row);
@@ -316,8 +314,6 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
   form->Today = env.Today.isValid() ? env.Today : QDate::currentDate();
   form->DeviceFactory = Default3DDeviceFactory(*form);
   form->Messages = (form->heldSink_ = std::make_unique<THeldMessages>(form->heldMessages_)).get();
-  TQuietStubs quiet(*form);
-
   // 2. The top-level window.
   auto* window = new TKelvaneWindow(parent);
   form->Form = window;
@@ -382,7 +378,6 @@ void CreateMainForm(TMainForm*& target, QWidget* parent, const TMainFormEnvironm
     QTabWidget* tabs = form->MainTabs;
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [form, tabs](int index) {
       if (form->Destroying || index < 1 || index > 4) return;
-      TQuietStubs quiet(*form);
       PageShow(*form, tabs->widget(index));
     });
   }
@@ -492,6 +487,7 @@ void FormDestroy(TMainForm& form) {
   form.FolderListing.reset();
   Globals.Tilesets.reset();
   Globals.SpriteGenerator.reset();
+  Globals.PictureLoader.reset();
   DeleteFileIfExists(Globals.StartDir + kGenCacheFileName);
 }
 
@@ -520,14 +516,10 @@ TMouseArgs MouseArgsOf(const QMouseEvent* event) {
 
 namespace {
 // The handler's call for one sender; nothing once the window is going.
-// Quiet: bodies not built yet stay silent (events other than clicks).
-std::function<void()> ClickRun(TMainForm& form, QObject* sender, TClickHandler handler, bool quiet = false) {
+std::function<void()> ClickRun(TMainForm& form, QObject* sender, TClickHandler handler) {
   TMainForm* f = &form;
-  return [f, sender, handler, quiet] {
-    if (f->Destroying) return;
-    if (!quiet) return handler(*f, sender);
-    TQuietStubs silent(*f);
-    handler(*f, sender);
+  return [f, sender, handler] {
+    if (!f->Destroying) handler(*f, sender);
   };
 }
 }  // namespace
@@ -545,23 +537,23 @@ void OnClick(TMainForm& form, QObject* control, TClickHandler handler) {
 }
 
 void OnScroll(TMainForm& form, QScrollBar* bar, TClickHandler handler) {
-  if (bar) QObject::connect(bar, &QScrollBar::valueChanged, bar, ClickRun(form, bar, handler, true));
+  if (bar) QObject::connect(bar, &QScrollBar::valueChanged, bar, ClickRun(form, bar, handler));
 }
 
 void OnTextChange(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) QObject::connect(edit, &QLineEdit::textChanged, edit, ClickRun(form, edit, handler, true));
+  if (edit) QObject::connect(edit, &QLineEdit::textChanged, edit, ClickRun(form, edit, handler));
 }
 
 void OnFocus(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) new TEventRelay(edit, QEvent::FocusIn, ClickRun(form, edit, handler, true));
+  if (edit) new TEventRelay(edit, QEvent::FocusIn, ClickRun(form, edit, handler));
 }
 
 void OnKeyUp(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler, true));
+  if (edit) new TEventRelay(edit, QEvent::KeyRelease, ClickRun(form, edit, handler));
 }
 
 void OnTextEdited(TMainForm& form, QLineEdit* edit, TClickHandler handler) {
-  if (edit) QObject::connect(edit, &QLineEdit::textEdited, edit, ClickRun(form, edit, handler, true));
+  if (edit) QObject::connect(edit, &QLineEdit::textEdited, edit, ClickRun(form, edit, handler));
 }
 
 void OnSelectionChange(TMainForm& form, QListWidget* list, TClickHandler handler) {
@@ -573,7 +565,6 @@ void OnPaint(TMainForm& form, TPaintBox* box, TPaintHandler handler) {
   TMainForm* f = &form;
   box->OnPaint = [f, box, handler](QPainter& painter, const QRect&) {
     if (f->Destroying) return;
-    TQuietStubs quiet(*f);
     handler(*f, box, painter);
   };
 }
@@ -583,7 +574,6 @@ std::function<void(QMouseEvent*)> MouseRun(TMainForm& form, TPaintBox* box, TMou
   TMainForm* f = &form;
   return [f, box, handler](QMouseEvent* event) {
     if (f->Destroying) return;
-    TQuietStubs quiet(*f);
     handler(*f, box, MouseArgsOf(event));
   };
 }

@@ -123,6 +123,19 @@ struct TFolderListing {
   std::vector<std::string> Files;
 };
 
+// What the tileset page's boxes show that their paint only draws: the
+// obstacle editor's picture and the map the sprite sheet
+// (Globals.SpriteSheetCache) was made of, each with what it was made from,
+// so that a paint finding them out of step asks for them to be made again.
+struct TTilesetPagePictures {
+  TBitmap8 Obstacle;                  // empty: nothing to show
+  const void* ObstacleOf = nullptr;   // the tileset whose TempObstacle it shows
+  int32_t ObstacleWidth = 0, ObstacleHeight = 0, ObstacleTiles = -1;
+  bool ObstaclePass = false;          // pass frames drawn
+  std::weak_ptr<const TKvoMap> SheetOf;
+  uint16_t SheetSprites = 0;
+};
+
 class TMainForm {
  public:
   TKelvaneWindow* Form = nullptr;
@@ -791,9 +804,6 @@ class TMainForm {
   QDate Today;
   // FormDestroy has begun: no handler runs any more.
   bool Destroying = false;
-  // Above zero while bodies that are not built yet stay silent (construction,
-  // page-show, paint, mouse, scroll, key and timer events).
-  int QuietStubs = 0;
   // The state of FileDialog between its uses.
   TFileDialogState FileDialogState;
 
@@ -809,6 +819,8 @@ class TMainForm {
   TBitmap8 MaketResultPicture;
   // The 3D switch is running: its message boxes let events in meanwhile.
   bool Switching3D = false;
+  // The pictures of the tileset page that paint only draws.
+  TTilesetPagePictures TilesetPagePictures;
 
   // The ten timers, in creation order.
   std::vector<QTimer*> Timers() const;
@@ -835,6 +847,9 @@ struct TMapGeneratorMainGlobals {
   PWRXMap CurWRX;
   PTilesetCollection Tilesets;
   PSpriteGenerator SpriteGenerator;
+  // The picture import's generator: the loaded picture fitted to the map's
+  // palette and the square cut last; none until a picture is loaded.
+  PSpriteGenerator PictureLoader;
   std::unique_ptr<TMapGenerator> Generator;
   std::unique_ptr<TBitmap8> MapViewBitmap;
   std::unique_ptr<TBitmap8> LoadedPictureBitmap;

@@ -23,28 +23,6 @@
 #include "mainwindow/qt/MapGeneratorMain.h"
 
 // ---------------------------------------------------------------------------
-// Bodies that are not built yet
-// ---------------------------------------------------------------------------
-
-// Says in a message that the named command or handler is not built yet,
-// unless the window is quiet: during construction and inside page-show,
-// paint, mouse, scroll, key and timer events.
-void NotBuiltYet(TMainForm& form, const char* name);
-
-// Quiet while it lives (nests). The window's wiring keeps every event but
-// clicks, selection changes and menu items quiet.
-class TQuietStubs {
- public:
-  explicit TQuietStubs(TMainForm& form) : form_(form) { ++form_.QuietStubs; }
-  ~TQuietStubs() { --form_.QuietStubs; }
-  TQuietStubs(const TQuietStubs&) = delete;
-  TQuietStubs& operator=(const TQuietStubs&) = delete;
-
- private:
-  TMainForm& form_;
-};
-
-// ---------------------------------------------------------------------------
 // The busy guard
 // ---------------------------------------------------------------------------
 

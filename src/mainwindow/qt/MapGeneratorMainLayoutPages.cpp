@@ -573,7 +573,9 @@ void WireOtherPages(TMainForm& f) {
   OnPaint(f, f.TilesetSpritesBox, PaintBoxes);
   OnMouseDown(f, f.SpriteEditBox, BoxMouse);
   OnMouseMove(f, f.SpriteEditBox, BoxMouse);
+  if (f.SpriteEditBox) f.SpriteEditBox->setMouseTracking(true);  // the cell and colour under the mouse
   OnPaint(f, f.SpriteEditBox, PaintBoxes);
+  OnPaint(f, f.MixPreviewBox, PaintBoxes);
   OnMouseDown(f, f.MaketBox, PreviewMouseDown);
   OnPaint(f, f.MaketBox, PaintBoxes);
   for (TPaintBox* box : {f.MaketLayer1Box, f.MaketLayer2Box, f.MaketLayer3Box, f.MaketLayer4Box, f.MaketLayer5Box,
@@ -582,6 +584,7 @@ void WireOtherPages(TMainForm& f) {
   OnMouseUp(f, f.ObstacleEditBox, BoxClick);
   OnMouseDown(f, f.ObstacleEditBox, BoxDblClick);
   OnMouseMove(f, f.ObstacleEditBox, BoxMouse);
+  if (f.ObstacleEditBox) f.ObstacleEditBox->setMouseTracking(true);  // the cell its clicks act on
   OnDoubleClick(f, f.ObstacleEditBox, PreviewMouseDown);
   OnPaint(f, f.ObstacleEditBox, PaintBoxes);
   OnMouseDown(f, f.PictureBox, BoxMouse);

@@ -3,7 +3,6 @@
 // row's body and its follow-up.
 #include <QObject>
 
-#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
@@ -11,11 +10,6 @@
 TCommandSeam& CommandSeam() {
   static TCommandSeam seam;
   return seam;
-}
-
-void NotBuiltYet(TMainForm& form, const char* name) {
-  if (form.QuietStubs > 0 || !form.Messages) return;
-  form.Messages->ShowMessage(Msg(TMsg::NotBuiltYet, {name}));
 }
 
 bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }

@@ -25,25 +25,6 @@ namespace {
 
 using Strings = std::set<std::string>;
 
-// Messages other than those of the bodies that are not built yet.
-// True for the message of a command not built yet, in any language.
-bool IsNotBuiltYet(const std::string& text) {
-  for (int l = 0; l < kMessageLanguageCount; ++l) {
-    const std::string_view t = MessageText(static_cast<TLanguage>(l), TMsg::NotBuiltYet);
-    const size_t at = t.find("%1");
-    const std::string_view head = t.substr(0, at), tail = t.substr(at + 2);
-    if (text.size() >= head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail)) return true;
-  }
-  return false;
-}
-
-std::vector<std::string> RealMessages(const TRecordedMessages& m) {
-  std::vector<std::string> real;
-  for (const std::string& text : m.Messages)
-    if (!IsNotBuiltYet(text)) real.push_back(text);
-  return real;
-}
-
 // Every sprite of a map is shown by a cell and no two are equal: what a
 // finished merge leaves.
 void ExpectMerged(const TKvoMap& gm) {
@@ -123,7 +104,7 @@ TEST_P(CompileOutputs, EachFormatWritesItsFilesAndLeavesItsState) {
   }
   const std::string name = f.MapNameEdit->text().toStdString();
   Compile();
-  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{});
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
 
   Strings expected;
   if (c.Format != TFormat::Clone) expected.insert(name + ".wrl");
@@ -235,7 +216,7 @@ TEST_F(CompileRoad, NamesFollowEachCompileAndTheWrittenMapKeepsItsName) {
   EXPECT_EQ(Files(), (Strings{"island.wrl", "random_00.wrl"}));
   EXPECT_EQ(Globals.CurMap->FileName, "random_00.wrl");
   EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_01");
-  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{});
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
 }
 
 // An empty name, or one with a folder, is refused before the run.
@@ -282,7 +263,7 @@ TEST_F(CompileRoad, AStopInEachStageWritesNothing) {
     EXPECT_FALSE(f.StopButton->isEnabled());
     EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_00");
   }
-  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{});
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
 }
 
 // Without a tileset the run builds nothing and says so.
@@ -384,7 +365,7 @@ TEST_P(CompileFailures, AFailedWriteIsShownAndChangesNothing) {
     Compile();
   }
   std::filesystem::permissions(Dir.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  ASSERT_EQ(RealMessages(Messages).size(), 1u);
+  ASSERT_EQ(Messages.Messages.size(), 1u);
   EXPECT_EQ(Files(), before);
   if (before.count("random_00.wrl")) {
     EXPECT_EQ(ReadBytes(Dir.File("random_00.wrl")), kOldMap);
@@ -412,7 +393,7 @@ TEST_F(CompileRoad, ADeclinedCloneSizeQuestionWritesNothing) {
   Questions.Answers = {1};
   Compile();
   EXPECT_EQ(Questions.Asked.size(), 1u);
-  EXPECT_EQ(RealMessages(Messages), std::vector<std::string>{Msg(TMsg::JtDeclined)});
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{Msg(TMsg::JtDeclined)});
   EXPECT_EQ(Files(Dir.File("maps/")), Strings{});
   EXPECT_EQ(Files(Dir.File("terrain/")), Strings{});
   EXPECT_EQ(Globals.CurMap, map);

@@ -47,6 +47,8 @@ const struct {
     {"HHWacc", "ThreadsHelpButton"},
     {"HRelief", "ReliefOptionsHelpButton"},
     {"Hpropts", "PreviewExtraHelpButton"},
+    {"MakeOB", "CaptureHelpButton"},
+    {"TsetRnm", "TilesetManagerHelpButton"},
 };
 
 // The window frees its preview when it closes.

@@ -635,9 +635,9 @@ TEST_F(PagesLayout, PaintBoxesPassOnTheEventsTheirTablesGive) {
       {"MapSpritesBox", kPaint | kDown},
       {"TilesetSpritesBox", kPaint | kDown | kMove | kDouble},
       {"SpriteEditBox", kPaint | kDown | kMove},
-      {"MixPreviewBox", 0},
       {"MaketBox", kPaint | kDown},
-      // They show what the last maket click drew.
+      // They show what the last mix or maket click drew.
+      {"MixPreviewBox", kPaint},
       {"MaketLayer1Box", kPaint},
       {"MaketLayer5Box", kPaint},
       {"MaketResultBox", kPaint},

@@ -794,18 +794,9 @@ TEST_F(Routing, ThePlayableCheckAndTheColourListChangeNothingHere) {
   for (QTimer* t : f.Timers()) { EXPECT_FALSE(t->isActive()) << t->objectName().toStdString(); }
 }
 
-TEST_F(Routing, BodiesNotBuiltYetSpeakOnlyOutsideQuietEvents) {
+TEST_F(Routing, ScrollingPagesPaintAndTicksSayNothing) {
   TMainForm& f = Open();
   Pump();
-  Messages.Messages.clear();
-  {
-    TQuietStubs quiet(f);
-    NotBuiltYet(f, "compilemap");
-  }
-  EXPECT_TRUE(Messages.Messages.empty());
-  NotBuiltYet(f, "compilemap");
-  ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_NE(Messages.Messages[0].find("\"compilemap\""), std::string::npos);
   // Scrolling, page switching, painting and timer ticks stay quiet.
   Messages.Messages.clear();
   f.Form->show();
@@ -815,7 +806,6 @@ TEST_F(Routing, BodiesNotBuiltYetSpeakOnlyOutsideQuietEvents) {
   f.PreviewRegenTimer->start(0);
   for (int i = 0; i < 5; ++i) Pump();
   EXPECT_TRUE(Messages.Messages.empty());
-  EXPECT_EQ(f.QuietStubs, 0);
 }
 
 }  // namespace
