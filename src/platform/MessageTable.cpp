@@ -288,6 +288,18 @@ constexpr TMessageRow kRows[] = {
     {TMsg::CannotDeleteFile, 1, "Cannot delete %1", "Не удалось удалить %1", nullptr},
     {TMsg::MapHasNoFileName, 0, "the map has no file name", "у карты нет имени файла", nullptr},
     {TMsg::OptimizedNotSaved, 1, "Optimized, but not saved: %1", "Оптимизировано, но не сохранено: %1", nullptr},
+    {TMsg::ObstacleTooLargeToDraw, 3,
+     "An obstacle of %1 x %2 cells is too large to draw (its picture would have more than %3 pixels); it is edited "
+     "and saved all the same.",
+     "Препятствие %1 x %2 клеток слишком велико для показа (в картинке было бы больше %3 точек); его можно править и "
+     "сохранять как обычно.",
+     nullptr},
+    {TMsg::MapNoFileNameToUpdate, 0,
+     "The map has no file name, so there is no file to update. Save it from the generator page or open it from a file "
+     "first.",
+     "У карты нет имени файла, обновлять нечего. Сначала сохраните её на странице генератора или откройте из файла.",
+     nullptr},
+    {TMsg::PictureNotRead, 1, "The picture %1 cannot be read.", "Не удаётся прочитать картинку %1.", nullptr},
 };
 
 constexpr bool InIdOrder() {

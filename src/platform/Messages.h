@@ -202,6 +202,9 @@ enum class TMsg : uint16_t {
   CannotDeleteFile,
   MapHasNoFileName,
   OptimizedNotSaved,
+  ObstacleTooLargeToDraw,
+  MapNoFileNameToUpdate,
+  PictureNotRead,
   Count  // the number of messages
 };
 

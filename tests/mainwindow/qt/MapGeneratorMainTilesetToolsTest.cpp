@@ -18,6 +18,7 @@
 #include "mainwindow/qt/TilesetPageFixture.h"
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "support/BmpFiles.h"
 #include "support/TilesetSupport.h"
 
@@ -391,7 +392,7 @@ TEST_F(TilesetView, AViewTooLargeToDrawIsRefusedWithAMessage) {
   ClickRow(f.TilesetList, 1);
   ASSERT_EQ(Tilesets().Current, huge.get());
   ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_NE(LastMessage().find("pixels"), std::string::npos) << LastMessage();
+  EXPECT_EQ(LastMessage(), Msg(TMsg::TilesetViewTooLarge, {"huge", 323, 284098561, 67108864}));
   EXPECT_EQ(f.TilesetSpritesBox->size(), box);
   EXPECT_NE(Painted(f.TilesetSpritesBox).pixel(1, 1), QColor(Qt::magenta).rgb());
   UpdateTilesetPageBoxes(f);  // said once
@@ -565,7 +566,7 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   Press(f.PictureBox, 130, 70, Qt::LeftButton);  // (128, 64): 192..255 is outside
   EXPECT_EQ(ob.Tiles.size(), 2u);
   ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_EQ(LastMessage().rfind("Out of range", 0), 0u) << LastMessage();
+  EXPECT_EQ(LastMessage(), Msg(TMsg::ObstacleSquaresOutside, {2, 4}));
   // Sizes outside 1..255 are refused: the obstacle and the edits stay.
   for (const char* size : {"0", "256"}) {
     Messages.Messages.clear();
