@@ -586,6 +586,41 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   EXPECT_EQ(ts.WaterList.size(), waterNow);
 }
 
+TEST_F(PictureImportTest, RefusalsAndFailedLoadsSpeakTheLanguageOfTheGreetingsRadios) {
+  TMainForm& f = OpenWithStarter();
+  LoadPlainMap();
+  Chooser.Answers = {WritePicture("a.bmp")};
+  SendClick(f.PictureOpenButton);
+  ASSERT_NE(Globals.PictureLoader, nullptr);
+  f.PickObstacleRadio->setChecked(true);
+  f.PictureObstacleWidthEdit->setText("0");
+  f.PictureObstacleHeightEdit->setText("20");
+  const std::string gone = Dir.File("gone.bmp");
+  const struct {
+    uint8_t Lang;
+    std::string Size;  // an obstacle of width 0 cut from the picture
+    std::string Load;  // a picture that is not there
+  } cases[] = {
+      {0, "An obstacle from a picture takes 1 to 255 cells a side, not 0 x 20", "The picture " + gone + " cannot be read."},
+      {1, "Препятствие из картинки бывает от 1 до 255 клеток по стороне, а не 0 x 20",
+       "Не удаётся прочитать картинку " + gone + "."},
+      {2, "Препятствие из картинки бывает от 1 до 255 клеток по стороне, а не 0 x 20",
+       "Не удаётся прочитать картинку " + gone + "."},
+      {0, "An obstacle from a picture takes 1 to 255 cells a side, not 0 x 20", "The picture " + gone + " cannot be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Lang));
+    SelectLanguage(c.Lang);
+    Messages.Messages.clear();
+    Press(f.PictureBox, 70, 70, Qt::LeftButton);
+    EXPECT_EQ(Messages.Messages, std::vector<std::string>{c.Size});
+    Messages.Messages.clear();
+    Chooser.Answers = {gone};
+    SendClick(f.PictureOpenButton);
+    EXPECT_EQ(Messages.Messages, std::vector<std::string>{c.Load});
+  }
+}
+
 // ---------------------------------------------------------------- reports
 
 TEST_F(PageReports, ThePaletteReportCountsFreeEntriesOfBothPalettes) {
