@@ -587,6 +587,10 @@ void WireOtherPages(TMainForm& f) {
   if (f.ObstacleEditBox) f.ObstacleEditBox->setMouseTracking(true);  // the cell its clicks act on
   OnDoubleClick(f, f.ObstacleEditBox, PreviewMouseDown);
   OnPaint(f, f.ObstacleEditBox, PaintBoxes);
+  // The pass frames follow the check box at once.
+  if (f.ObstacleShowPassCheck && f.ObstacleEditBox)
+    QObject::connect(f.ObstacleShowPassCheck, &QAbstractButton::toggled, f.ObstacleEditBox,
+                     [box = f.ObstacleEditBox] { box->update(); });
   OnMouseDown(f, f.PictureBox, BoxMouse);
   OnMouseMove(f, f.PictureBox, PreviewMouseDown);
   // Their handlers follow the mouse with no button held too.

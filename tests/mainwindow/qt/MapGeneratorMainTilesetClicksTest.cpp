@@ -256,6 +256,29 @@ TEST_F(ObstacleEditor, ArrowsShiftTheCellsAndTheEditsApplyOnly0To255) {
   EXPECT_TRUE(Messages.Messages.empty()) << LastMessage();
 }
 
+TEST_F(ObstacleEditor, ThePassFramesFollowTheirCheckBoxAtOnce) {
+  TMainForm& f = OpenWithStarter();
+  ResetTempObstacle(Current(), 1, 1);
+  AddTileToTempObstacle(Current(), 0, 0, MakeTestTile(3));
+  f.Form->show();
+  f.MainTabs->setCurrentIndex(4);
+  SendClick(f.ObstacleEditorToggleButton);
+  for (int i = 0; i < 3; ++i) Pump();
+  ASSERT_TRUE(f.ObstacleEditBox->isVisible());
+  struct TPaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      Paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  f.ObstacleEditBox->installEventFilter(&counter);
+  f.ObstacleShowPassCheck->click();
+  for (int i = 0; i < 3; ++i) Pump();
+  f.ObstacleEditBox->removeEventFilter(&counter);
+  EXPECT_GT(counter.Paints, 0);
+}
+
 TEST_F(ObstacleEditor, TheFourCommandsClearSaveWriteAndRemoveLand) {
   TMainForm& f = OpenWithStarter();
   TTileset& ts = Current();
