@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gen2/QMapGen2MapPreview.h"
+#include "platform/Messages.h"
 #include "platform/RunTimeRandom.h"
 
 namespace {
@@ -318,9 +319,8 @@ bool PlaceObstacles(TMapGen2& gen, const TTileset& tileset, TStageReport& report
   return true;
 }
 
-constexpr const char* kNotWritten = ": the map was not written";
-
 TGenerateResult Failed(std::string why) { return {TGenerateOutcome::Failed, std::move(why)}; }
+TGenerateResult NotWritten(const std::string& why) { return Failed(Msg(TMsg::MapNotWrittenBecause, {why})); }
 
 // The tileset a run works with: the current one, else the first; held by
 // the run, so it outlives any change of the collection meanwhile.
@@ -360,11 +360,11 @@ TGenerateResult GenerateMap(TMapGen2& gen, TTilesetCollection* tilesets, PSprite
                             IProgress* progress) {
   const PTileset heldTileset = GenerationTileset(tilesets);
   TTileset* tileset = heldTileset.get();
-  if (!tileset) return Failed(std::string("No current tileset") + kNotWritten);
-  if (!MapSizeAccepted(gen.Width, gen.Height)) return Failed(MapSizeRefusal(gen.Width, gen.Height) + kNotWritten);
+  if (!tileset) return Failed(Msg(TMsg::NoCurrentTilesetNotWritten));
+  if (!MapSizeAccepted(gen.Width, gen.Height)) return NotWritten(MapSizeRefusal(gen.Width, gen.Height));
   if (gen.CurrentTemplate < 0 || gen.CurrentTemplate >= static_cast<int32_t>(gen.Templates.size()) ||
       !gen.Templates[static_cast<size_t>(gen.CurrentTemplate)])
-    return Failed(std::string("No template is selected") + kNotWritten);
+    return NotWritten(Msg(TMsg::NoTemplateSelected));
   const int w = gen.Width, h = gen.Height;
   TStageReport report(gen, progress);
 

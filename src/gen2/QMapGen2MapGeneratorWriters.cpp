@@ -6,6 +6,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMapBlocks.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -14,23 +15,24 @@ constexpr int32_t kHighestStorableTile = 65534;  // the WRL count n = m + 1 is a
 
 // Checks what both writers need; m receives the highest used tile index.
 std::string CheckWritable(const TMapGen2& gen, const TTileset* tileset, int32_t& m) {
-  if (!tileset) return "No current tileset: the map was not written";
-  if (!MapSizeAccepted(gen.Width, gen.Height)) return MapSizeRefusal(gen.Width, gen.Height) + ": the map was not written";
-  if (gen.TileMap.size() < static_cast<size_t>(gen.Width)) return "The tile map is smaller than the map: the map was not written";
+  auto notWritten = [](const std::string& why) { return Msg(TMsg::MapNotWrittenBecause, {why}); };
+  if (!tileset) return Msg(TMsg::NoCurrentTilesetNotWritten);
+  if (!MapSizeAccepted(gen.Width, gen.Height)) return notWritten(MapSizeRefusal(gen.Width, gen.Height));
+  if (gen.TileMap.size() < static_cast<size_t>(gen.Width)) return notWritten(Msg(TMsg::TileMapSmaller));
   m = 0;
   for (int x = 0; x < gen.Width; ++x) {
     if (gen.TileMap[x].size() < static_cast<size_t>(gen.Height))
-      return "The tile map is smaller than the map: the map was not written";
+      return notWritten(Msg(TMsg::TileMapSmaller));
     for (int y = 0; y < gen.Height; ++y) {
       const int32_t t = gen.TileMap[x][y];
-      if (t < 0) return "Cell " + std::to_string(x) + ", " + std::to_string(y) + " has no tile type: the map was not written";
+      if (t < 0) return notWritten(Msg(TMsg::CellHasNoTileType, {x, y}));
       m = std::max(m, t);
     }
   }
   if (m > kHighestStorableTile)
-    return "The map uses " + std::to_string(int64_t(m) + 1) + " tile types; a map file holds at most 65535: the map was not written";
+    return notWritten(Msg(TMsg::TooManyTileTypes, {int64_t(m) + 1}));
   if (m > gen.ItemHigh || static_cast<size_t>(m) >= gen.Items.size())
-    return "The map uses tile type " + std::to_string(m) + " that the table lacks: the map was not written";
+    return notWritten(Msg(TMsg::TileTypeMissing, {m}));
   return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include "gen2/CommonProcs.h"
 #include "platform/Bmp8.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -39,14 +40,14 @@ std::string ReadBmpPicture(std::span<const uint8_t> bytes, TMapPicture& out, siz
   if (std::string e = ReadBmpHeaders(bytes, b); !e.empty()) return e;
   if (!Supported(b)) {
     if (b.File.bfSize < kBmpFileHeaderBytes + kBmpInfoHeaderBytes || b.File.bfSize > size)
-      return "Damaged BMP file: a picture of an unknown kind and size";
+      return Msg(TMsg::BmpDamaged, {Msg(TMsg::PictureKindUnknown)});
     if (pictureBytes) *pictureBytes = b.File.bfSize;
-    return "Unsupported picture: only uncompressed 8, 24 and 32-bit BMP pictures are shown";
+    return Msg(TMsg::PictureUnsupported);
   }
   const bool indexed = b.Info.biBitCount == 8;
   if (std::string e = indexed ? ReadBmp8Layout(bytes, b) : CheckBmpLayout(bytes, b); !e.empty()) return e;
   const size_t end = std::max<uint64_t>(b.File.bfSize, b.PixelsEnd);
-  if (end > size) return "Damaged BMP file: the picture runs past the end of the data";
+  if (end > size) return Msg(TMsg::BmpDamaged, {Msg(TMsg::PicturePastEnd)});
 
   TMapPicture pic;
   pic.Indexed = indexed;

@@ -8,6 +8,7 @@
 #include "mapmodel/QWRXMapBlocks.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -80,9 +81,9 @@ class TBlockReader {
  private:
   std::string ReadCells(TByteReader& body, size_t cellBytes) {
     const uint16_t w = body.ReadU16(), h = body.ReadU16();
-    if (body.Failed()) return "the cell block is shorter than its size fields";
+    if (body.Failed()) return Msg(TMsg::MapCellBlockShort);
     if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
-    if (!body.Has(cellBytes * w * h)) return "the cell block holds fewer than " + Num(size_t(w) * h) + " cells";
+    if (!body.Has(cellBytes * w * h)) return Msg(TMsg::MapCellBlockFewer, {Num(size_t(w) * h)});
     map_.Width = w;
     map_.Height = h;
     SizeTileMap(map_, w, h);
@@ -103,13 +104,12 @@ class TBlockReader {
   std::string PrepareTileRange(TByteReader& body, size_t entryBytes, size_t& first, size_t& count) {
     const uint16_t n = body.ReadU16();
     int64_t start = body.ReadI32();
-    if (body.Failed()) return "the tile block is shorter than its index fields";
+    if (body.Failed()) return Msg(TMsg::MapTileBlockShort);
     if (start < 0) start = static_cast<int64_t>(map_.Tiles.size());
     count = size_t(n) + 1;
     if (start + static_cast<int64_t>(count) > kMaxMapFileTiles)
-      return "tiles " + Num(start) + " to " + Num(start + n) + " lie beyond the " + Num(kMaxMapFileTiles) +
-             " tiles a map can hold";
-    if (!body.Has(count * entryBytes)) return "the tile block holds fewer than " + Num(count) + " tiles";
+      return Msg(TMsg::MapTilesBeyond, {Num(start), Num(start + n), Num(kMaxMapFileTiles)});
+    if (!body.Has(count * entryBytes)) return Msg(TMsg::MapTileBlockFewer, {Num(count)});
     first = static_cast<size_t>(start);
     const size_t had = map_.Tiles.size();
     if (had < first + count) {
@@ -135,30 +135,30 @@ class TBlockReader {
       } else {
         const uint8_t flag = body.ReadU8();
         const int32_t length = body.ReadI32();
-        if (body.Failed()) return "tile picture " + Num(i) + " is cut short";
+        if (body.Failed()) return Msg(TMsg::MapTilePictureCut, {Num(i)});
         if (flag != 0) {
           if (length < 0 || !body.Skip(static_cast<size_t>(length)))
-            return "tile picture " + Num(i) + " declares " + std::to_string(length) + " bytes that are not there";
+            return Msg(TMsg::MapTilePictureMissing, {Num(i), length});
           continue;
         }
         TMapPicture picture;
         size_t used = 0;
         auto rest = std::span<const uint8_t>(body.Data() + body.Position(), body.Remaining());
         std::string why = ReadBmpPicture(rest, picture, &used);
-        if (used == 0) return "tile picture " + Num(i) + ": " + why;
+        if (used == 0) return Msg(TMsg::MapTilePictureBad, {Num(i), why});
         if (why.empty()) tile.Picture = TrueColour(std::move(picture));
         body.Skip(used);
       }
-      if (body.Failed()) return "the tile block is cut short at tile " + Num(i);
+      if (body.Failed()) return Msg(TMsg::MapTileBlockCutAt, {Num(i)});
     }
     return "";
   }
 
   std::string ReadMinimap(TByteReader& body) {
     const uint16_t w = body.ReadU16(), h = body.ReadU16();
-    if (body.Failed()) return "the minimap block is shorter than its size fields";
+    if (body.Failed()) return Msg(TMsg::MapMinimapShort);
     if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
-    if (!body.Has(size_t(w) * h)) return "the minimap block holds fewer than " + Num(size_t(w) * h) + " bytes";
+    if (!body.Has(size_t(w) * h)) return Msg(TMsg::MapMinimapFewer, {Num(size_t(w) * h)});
     auto mini = std::make_unique<TMapPicture>();
     mini->Bitmap8.Resize(w, h);
     body.ReadBytes(mini->Bitmap8.Pixels.data(), mini->Bitmap8.Pixels.size());
@@ -169,18 +169,18 @@ class TBlockReader {
 
   std::string ReadMinimapPicture(TByteReader& body) {
     const uint8_t flag = body.ReadU8();
-    if (body.Failed()) return "the minimap picture block is empty";
+    if (body.Failed()) return Msg(TMsg::MapMinimapPictureEmpty);
     if (flag != 0) return "";
     auto picture = std::make_unique<TMapPicture>();
     size_t used = 0;
     std::string why = ReadBmpPicture({body.Data() + body.Position(), body.Remaining()}, *picture, &used);
-    if (used == 0) return "minimap picture: " + why;
+    if (used == 0) return Msg(TMsg::MapMinimapPictureBad, {why});
     if (why.empty()) map_.Minimap = std::move(picture);
     return "";
   }
 
   std::string ReadPalette(TByteReader& body, bool fourBytes) {
-    if (!body.Has(fourBytes ? 1024 : 768)) return "the palette block is shorter than 256 entries";
+    if (!body.Has(fourBytes ? 1024 : 768)) return Msg(TMsg::MapPaletteShort);
     if (fourBytes) {
       for (auto& e : map_.Palette) {
         body.ReadBytes(&e, 4);
@@ -202,16 +202,15 @@ std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage, b
   TBlockReader blocks(map, afterImage);
   while (!stream.AtEnd()) {
     const size_t at = stream.Position();
-    if (!stream.Has(kWrxBlockHeaderBytes)) return "the block at offset " + Num(at) + " ends inside its type and length";
+    if (!stream.Has(kWrxBlockHeaderBytes)) return Msg(TMsg::MapBlockEndsInHeader, {Num(at)});
     const uint8_t type = stream.ReadU8();
     const uint32_t length = stream.ReadU32();
     if (length > stream.Remaining()) {
-      return "block " + Num(type) + " at offset " + Num(at) + " declares " + Num(length) + " bytes, only " +
-             Num(stream.Remaining()) + " follow";
+      return Msg(TMsg::MapBlockLonger, {Num(type), Num(at), Num(length), Num(stream.Remaining())});
     }
     TByteReader body(stream.Data() + stream.Position(), length);
     std::string err = blocks.Read(type, body);
-    if (!err.empty()) return "block " + Num(type) + " at offset " + Num(at) + ": " + err;
+    if (!err.empty()) return Msg(TMsg::MapBlockBad, {Num(type), Num(at), err});
     stream.Skip(length);  // every block ends where its length says
     if (type == kWrxEnd) return "";
   }
@@ -223,7 +222,7 @@ std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage, b
 // layout the one layout chooser picks for the whole file.
 std::string ReadBody(TWrxMapFile& map, TByteReader& stream) {
   const uint16_t w = stream.ReadU16(), h = stream.ReadU16();
-  if (stream.Failed()) return "the file ends inside its size fields";
+  if (stream.Failed()) return Msg(TMsg::MapEndsInSizes);
   if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
   TWrlLayout layout;
   std::string err = ChooseWrlLayout({stream.Data(), stream.Size()}, layout);
@@ -245,17 +244,17 @@ std::string ReadBody(TWrxMapFile& map, TByteReader& stream) {
   ReadRgbPalette(map.Palette, stream);
   PaletteChanged(map);
   for (size_t i = 0; i < n; ++i) map.Tiles[i]->Pass = stream.ReadU8();
-  return stream.Failed() ? "the WRL body ends early" : "";
+  return stream.Failed() ? Msg(TMsg::MapWrlBodyEnds) : "";
 }
 
 std::string LoadBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, const std::string& name,
                       IMessageSink* messages) {
-  if (bytes.size() < 5) return "Damaged map file: it is too short for a map header (" + Num(bytes.size()) + " bytes)";
+  if (bytes.size() < 5) return Msg(TMsg::MapFileDamagedBecause, {Msg(TMsg::WrlTooShortForHeader, {Num(bytes.size())})});
   const bool wrl = std::memcmp(bytes.data(), "WRL", 3) == 0 || std::memcmp(bytes.data(), "DMO", 3) == 0;
   const bool wrx = std::memcmp(bytes.data(), "WRX", 3) == 0;
   if (!wrl && !wrx) {
     ClearWrxMapFile(map);
-    return "Not a WRL, DMO or WRX map file";
+    return Msg(TMsg::NotWrlDmoWrx);
   }
   TWrxMapFile fresh;
   fresh.Width = map.Width;
@@ -269,7 +268,7 @@ std::string LoadBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, const st
   const bool image = wrl || bytes[3] == 1;
   if (image) err = ReadBody(fresh, r);
   if (err.empty() && wrx) err = ReadBlocks(fresh, r, image, &endBlockMissing);
-  if (!err.empty()) return "Damaged map file: " + err;
+  if (!err.empty()) return Msg(TMsg::MapFileDamagedBecause, {err});
   map = std::move(fresh);
   if (endBlockMissing && messages) messages->ShowMessage(WrxEndBlockMissing(name, bytes.size()));
   return "";
@@ -282,8 +281,7 @@ bool MapSizeAccepted(int64_t width, int64_t height) {
 }
 
 std::string MapSizeRefusal(int64_t width, int64_t height) {
-  return "Map size " + std::to_string(width) + " x " + std::to_string(height) + " is outside " +
-         std::to_string(kMapGen2MinSide) + ".." + std::to_string(kMapGen2MaxSide) + " cells";
+  return Msg(TMsg::MapSizeOutside, {width, height, kMapGen2MinSide, kMapGen2MaxSide});
 }
 
 uint8_t (&TMapFileTile::OwnPixels())[kTileSize][kTileSize] {
@@ -320,11 +318,11 @@ std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, bool* endBlockM
 }
 
 std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, IMessageSink* messages) {
-  return LoadBytes(map, bytes, "The map file", messages);
+  return LoadBytes(map, bytes, Msg(TMsg::TheMapFile), messages);
 }
 
 std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName, IMessageSink* messages) {
-  if (!FileExists(fileName)) return "File not found: " + fileName;
+  if (!FileExists(fileName)) return Msg(TMsg::FileNotFound, {fileName});
   std::vector<uint8_t> bytes;
   std::string err = ReadWholeFile(fileName, bytes, kMaxMapFileBytes);
   if (!err.empty()) return err;

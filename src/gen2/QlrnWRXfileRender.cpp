@@ -6,6 +6,8 @@
 
 #include "gen2/QlrnWRXfile.h"
 
+#include "platform/Messages.h"
+
 namespace {
 
 std::string Num(uint64_t v) { return std::to_string(v); }
@@ -138,8 +140,7 @@ const TBitmapRGB* RenderView(TWrxMapFile& map, IProgress* progress, bool outline
   const int64_t ph = static_cast<int64_t>(std::max(0, map.Height) * 64.0 * map.ViewScale / 100.0);
   if (static_cast<uint64_t>(pw) * static_cast<uint64_t>(ph) > kMaxRenderPixels) {
     if (error)
-      *error = "The map view at " + Num(map.ViewScale) + " % would be " + Num(pw) + " x " + Num(ph) +
-               " pixels: choose a smaller scale";
+      *error = Msg(TMsg::MapViewTooLarge, {Num(map.ViewScale), Num(pw), Num(ph)});
     return nullptr;
   }
   auto out = std::make_unique<TBitmapRGB>();

@@ -705,12 +705,11 @@ inline constexpr uint8_t kJtAutomaticWater = 255;
 struct [[nodiscard]] TJtExportResult {
   // Completed: every file written. NothingToDo: nothing written, because
   // there is no current tileset (kNoCurrentTileset) or a size question was
-  // declined (kJtDeclined). Failed: Message says what; no file was moved
+  // declined (TMsg::JtDeclined). Failed: Message says what; no file was moved
   // into the target folders unless the failure came while moving them.
   TRunStatus Status = TRunStatus::Completed;
   std::string Message;
 };
-inline constexpr const char* kJtDeclined = "The clone map was not written: the size question was declined";
 TJtExportResult ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
                             const std::string& mapName, bool hqGraphic, bool waterAnimation, bool hqAnimation,
                             uint8_t waterVariant);
@@ -733,7 +732,7 @@ struct TCompileEnvironment {
 struct [[nodiscard]] TCompileResult {
   // Completed: a map to hand over. Stopped: Idle was set or a stop requested.
   // NothingToDo: no tileset (kNoCurrentTileset; the sketch stays at scale 16)
-  // or another run of this generator is in progress (kCompileBusy).
+  // or another run of this generator is in progress (TMsg::CompileBusy).
   TRunStatus Status = TRunStatus::Completed;
   // Every message of the run, in order and each once: why nothing was done,
   // and the failures that did not end it (the tile cache index, the save
@@ -741,7 +740,6 @@ struct [[nodiscard]] TCompileResult {
   // save-game obstacles).
   std::vector<std::string> Messages;
 };
-inline constexpr const char* kCompileBusy = "The generator is already compiling a map";
 
 // The whole generation run: template at scale 16, coast bands, tile items,
 // synthesis, de-repetition, obstacles, minimap and map text. It copies

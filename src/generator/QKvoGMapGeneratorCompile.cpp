@@ -4,6 +4,7 @@
 
 #include "generator/QKvoGMapGenerator.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/RunTimeRandom.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
@@ -176,7 +177,7 @@ std::string PlaceSaveFileObstacles(TMapGenerator& gen, const TTileset& ts) {
   std::string err = ReadWholeFile(gen.SaveFilePath, bytes, uint64_t(64) << 20);
   if (!err.empty()) return err;
   if (bytes.size() < kSaveGridOffset + static_cast<size_t>(kMapCells))
-    return "Save file too short: " + gen.SaveFilePath;
+    return Msg(TMsg::SaveFileTooShort, {gen.SaveFilePath});
   for (int32_t row = 0; row < kMapSize; ++row)
     for (int32_t column = 0; column < kMapSize; ++column) {
       uint8_t b = bytes[kSaveGridOffset + static_cast<size_t>(row) * kMapSize + column];
@@ -273,7 +274,7 @@ TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bo
   TCompileResult result;
   if (gen.RunInput) {
     result.Status = TRunStatus::NothingToDo;
-    result.Messages.push_back(kCompileBusy);
+    result.Messages.push_back(Msg(TMsg::CompileBusy));
     return result;
   }
   TRunInputScope input(gen);

@@ -6,6 +6,7 @@
 #include "generator/QKvoGMapGenerator.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -126,14 +127,14 @@ std::string SaveMapSource(const TMapGenerator& gen, const std::string& programDi
   const int32_t columns = gen.BorderedWidth * s + 1, rows = gen.BorderedHeight * s + 1;
   if (s < 1 || gen.BorderedWidth < 3 || gen.BorderedHeight < 3 || gen.SketchGrid.Columns != columns ||
       gen.SketchGrid.Rows != rows)
-    return "SaveMapSource: no sketch of the generator's size to save";
+    return Msg(TMsg::SourceNoSketch);
 
   std::string description = Utf8ToCp1251(MapSourceDescription(gen, name));
   std::string fileName = name;
   if (name.empty()) {
     int32_t copyNumber = 1;
     fileName = NextBackupName(programDir, description, copyNumber);
-    if (fileName.empty()) return "SaveMapSource: no free backup name in " + programDir;
+    if (fileName.empty()) return Msg(TMsg::SourceNoBackupName, {programDir});
     if (copyNumber > 1) description.append("(").append(std::to_string(copyNumber)).append(")");
   }
 
@@ -156,17 +157,15 @@ bool IsMapSourceCode(uint8_t code) {
 std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out) {
   TByteReader reader(bytes);
   TMapSource source;
-  if (!ReadSourceDescription(reader, source.Description)) return "Not a map source file";
+  if (!ReadSourceDescription(reader, source.Description)) return Msg(TMsg::NotMapSource);
   source.Description = Cp1251ToUtf8(source.Description);
   source.BorderedWidth = reader.ReadU16();
   source.BorderedHeight = reader.ReadU16();
   source.Scale = reader.ReadU8();
-  if (reader.Failed()) return "Map source: the file ends before its sizes";
+  if (reader.Failed()) return Msg(TMsg::SourceEndsBeforeSizes);
   if (source.BorderedWidth < 1 || source.BorderedHeight < 1 || source.BorderedWidth > kMapSourceMaxBordered ||
       source.BorderedHeight > kMapSourceMaxBordered || source.Scale < 1 || source.Scale > kMapSourceMaxScale)
-    return "Map source: sizes " + std::to_string(source.BorderedWidth) + " x " +
-           std::to_string(source.BorderedHeight) + " at scale " + std::to_string(source.Scale) +
-           " are out of range";
+    return Msg(TMsg::SourceSizesOutOfRange, {source.BorderedWidth, source.BorderedHeight, source.Scale});
 
   const int32_t columns = source.BorderedWidth * source.Scale + 1;
   const int32_t rows = source.BorderedHeight * source.Scale + 1;
@@ -175,11 +174,11 @@ std::string DecodeMapSource(std::span<const uint8_t> bytes, TMapSource& out) {
   uint64_t covered = 0;
   for (size_t i = 0; i < runs.size(); i += 2) {
     if (!IsMapSourceCode(runs[i + 1]))
-      return "Map source: code " + std::to_string(runs[i + 1]) + " is not a sketch code";
+      return Msg(TMsg::SourceBadCode, {runs[i + 1]});
     covered += runs[i];
   }
   if (covered < cells)
-    return "Map source: the runs hold " + std::to_string(covered) + " of " + std::to_string(cells) + " codes";
+    return Msg(TMsg::SourceRunsCover, {covered, cells});
 
   source.Grid.Reset(columns, rows, 0);
   size_t cell = 0;
@@ -215,7 +214,7 @@ std::string LoadBakup(TMapGenerator& gen, const std::string& programDir, const s
     gen.BackupHeight = source.BorderedHeight * source.Scale;
     return "";
   }
-  return "No map source with the description \"" + description + "\"";
+  return Msg(TMsg::SourceNotFound, {description});
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +266,7 @@ std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& pr
     std::string path = programDir + "Backup_" + Padded(i, 2) + ".bak";
     if (!FileExists(path)) return WriteFileAtomic(path, SettingsSnapshotBytes(gen));
   }
-  return "SaveSettingsSnapshot: no free backup name in " + programDir;
+  return Msg(TMsg::SnapshotNoBackupName, {programDir});
 }
 
 // ---------------------------------------------------------------------------
@@ -277,10 +276,9 @@ std::string SaveSettingsSnapshot(const TMapGenerator& gen, const std::string& pr
 std::string ParseGenCache(std::span<const uint8_t> bytes, std::vector<tcacheitem>& items, int32_t& endOffset) {
   TByteReader reader(bytes);
   const int64_t count = static_cast<int64_t>(reader.ReadI32()) + 1;
-  if (reader.Failed()) return std::string(kGenCacheFileName) + ": the file is shorter than its count";
+  if (reader.Failed()) return Msg(TMsg::CacheShorterThanCount, {kGenCacheFileName});
   if (count < 0 || static_cast<uint64_t>(count) > reader.Remaining() / kGenCacheEntryBytes)
-    return std::string(kGenCacheFileName) + ": " + std::to_string(count) + " entries do not fit in " +
-           std::to_string(bytes.size()) + " bytes";
+    return Msg(TMsg::CacheEntriesDoNotFit, {kGenCacheFileName, count, bytes.size()});
   std::vector<tcacheitem> fresh(static_cast<size_t>(count));
   int32_t end = endOffset;
   for (tcacheitem& item : fresh) {

@@ -5,6 +5,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QWRXMap.h"
+#include "platform/Messages.h"
 #include "platform/RunTimeRandom.h"
 #include "platform/Streams.h"
 #include "tilesets/QTNSpriteCollection.h"
@@ -117,7 +118,7 @@ TBitmap8 MinimapPicture(const TMapGenerator& gen) {
 
 std::string ExportToKvoMap(const TMapGenerator& gen, TKvoMap& gm) {
   const int32_t count = gen.ItemHigh + 1;
-  if (count > 0xFFFF) return "The map has " + std::to_string(count) + " tiles; a game map holds at most 65535";
+  if (count > 0xFFFF) return Msg(TMsg::HandOverTooManyTiles, {count});
   const int32_t rows = std::min<int32_t>(gen.Height, kMapSize), columns = std::min<int32_t>(gen.Width, kMapSize);
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < columns; ++c) {

@@ -15,6 +15,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
@@ -168,8 +169,7 @@ std::string ResolveJtFolder(const std::string& programDir, const std::string& ke
     start = end + 1;
   }
   if (absolute || parent)
-    return std::string(kJtIniName) + ": the folder \"" + Cp1251ToUtf8(value) + "\" of key \"" + key +
-           "\" must lie inside the program folder";
+    return Msg(TMsg::JtFolderOutside, {kJtIniName, Cp1251ToUtf8(value), key});
   folder = IncludeTrailingSeparator(programDir + Cp1251ToUtf8(value));
   return "";
 }
@@ -195,17 +195,17 @@ class TExportWork {
   // Creates a new work folder ("tmp", else "tmp1", "tmp2", ...) in target
   // (created when missing); index names it in later calls.
   std::string Open(const std::string& target, size_t& index) {
-    if (!ForceDirectories(target)) return "Unable to create the folder " + target;
+    if (!ForceDirectories(target)) return Msg(TMsg::CannotCreateFolder, {target});
     for (int n = 0; n < 1000; ++n) {
       std::string path = target + (n == 0 ? std::string("tmp") : "tmp" + std::to_string(n)) + "/";
       std::error_code ec;
       if (fs::exists(fs::path(path), ec) || ec) continue;
-      if (!fs::create_directory(fs::path(path), ec) || ec) return "Unable to create the folder " + path;
+      if (!fs::create_directory(fs::path(path), ec) || ec) return Msg(TMsg::CannotCreateFolder, {path});
       index = folders_.size();
       folders_.push_back({target, path, {}});
       return "";
     }
-    return "No free work folder name in " + target;
+    return Msg(TMsg::NoWorkFolderName, {target});
   }
 
   const std::string& Path(size_t index) const { return folders_[index].Path; }
@@ -218,10 +218,10 @@ class TExportWork {
     if (std::find(folder.Files.begin(), folder.Files.end(), name) == folder.Files.end())
       folder.Files.push_back(name);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return "Cannot write " + path;
+    if (!f) return Msg(TMsg::CannotWriteFile, {path});
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
-    return ok ? "" : "Cannot write " + path;
+    return ok ? "" : Msg(TMsg::CannotWriteFile, {path});
   }
 
   // Flushes the written files to the disk, moves each into its target
@@ -231,14 +231,14 @@ class TExportWork {
       int fd = ::open(folder.Path.c_str(), O_RDONLY | O_DIRECTORY);
       bool synced = fd >= 0 && ::syncfs(fd) == 0;
       if (fd >= 0) ::close(fd);
-      if (!synced) return "Cannot flush the files of " + folder.Path;
+      if (!synced) return Msg(TMsg::CannotFlushFolder, {folder.Path});
     }
     for (TFolder& folder : folders_) {
       while (!folder.Files.empty()) {
         const std::string& name = folder.Files.front();
         std::error_code ec;
         fs::rename(fs::path(folder.Path + name), fs::path(folder.Target + name), ec);
-        if (ec) return "Unable to move " + folder.Path + name + ": " + ec.message();
+        if (ec) return Msg(TMsg::CannotMoveFile, {folder.Path + name, SystemErrorText(ec)});
         folder.Files.erase(folder.Files.begin());
       }
     }
@@ -359,11 +359,11 @@ bool ConfirmMapSize(int32_t itemHigh, IQuestion* question) {
 // Items and TileGrid as the export needs them.
 std::string CheckCompiledMap(const TMapGenerator& gen) {
   if (gen.ItemHigh < 0 || static_cast<size_t>(gen.ItemHigh) >= gen.Items.size())
-    return "ExportJtMap: the generator holds no compiled map";
+    return Msg(TMsg::JtNoCompiledMap);
   if (gen.TileGrid.size() != static_cast<size_t>(gen.Width) * gen.Height || gen.Width == 0)
-    return "ExportJtMap: the tile grid does not match the map size";
+    return Msg(TMsg::JtGridMismatch);
   for (uint16_t index : gen.TileGrid)
-    if (index > gen.ItemHigh) return "ExportJtMap: a map cell names tile " + std::to_string(index) + " of none";
+    if (index > gen.ItemHigh) return Msg(TMsg::JtCellNamesNoTile, {index});
   return "";
 }
 
@@ -445,7 +445,7 @@ std::string NextSpriteName(TJtRun& run, std::string& name) {
       for (const char* ext : {".pcx", ".sps"}) taken = taken || FileExists(folder + name + ext);
     if (!taken) return "";
   }
-  return "ExportJtMap: no free sprite name in " + run.Folders.Terrain;
+  return Msg(TMsg::JtNoSpriteName, {run.Folders.Terrain});
 }
 
 // Steps d to g for a new sprite: the picture and the description.
@@ -546,7 +546,7 @@ std::string FindFreeJtMapName(const std::string& programDir, std::string& name) 
       return "";
     }
   }
-  return "No free map name in " + folders.Maps;
+  return Msg(TMsg::JtNoFreeMapName, {folders.Maps});
 }
 
 TJtExportResult ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IProgress* progress,
@@ -555,12 +555,12 @@ TJtExportResult ExportJtMap(TMapGenerator& gen, const TJtExportContext& ctx, IPr
   auto failed = [](std::string message) { return TJtExportResult{TRunStatus::Failed, std::move(message)}; };
   const TTileset* ts = ctx.Tilesets ? ctx.Tilesets->Current : nullptr;
   if (!ts) return {TRunStatus::NothingToDo, kNoCurrentTileset};
-  if (!ctx.SpriteGenerator || !ctx.Map) return failed("ExportJtMap: no sprite generator or no map");
+  if (!ctx.SpriteGenerator || !ctx.Map) return failed(Msg(TMsg::JtNoGeneratorOrMap));
   if (mapName.empty() || mapName.find_first_of("/\\") != std::string::npos)
-    return failed("ExportJtMap: the map name \"" + mapName + "\" is not a file name");
+    return failed(Msg(TMsg::JtMapNameNotFileName, {mapName}));
   std::string err = CheckCompiledMap(gen);
   if (!err.empty()) return failed(err);
-  if (!ConfirmMapSize(gen.ItemHigh, ctx.Question)) return {TRunStatus::NothingToDo, kJtDeclined};
+  if (!ConfirmMapSize(gen.ItemHigh, ctx.Question)) return {TRunStatus::NothingToDo, Msg(TMsg::JtDeclined)};
 
   TJtRun run{gen, *ts, *ctx.SpriteGenerator, {hqGraphic, waterAnimation, hqAnimation}, {}, {}, 0, 0, {}, 0};
   err = ReadJtFolders(ctx.ProgramDir, run.Folders);

@@ -5,6 +5,7 @@
 
 #include "generator/QKvoGMapGenerator.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 const char* const kDiagonalMirrorMessage =
     "Diagonal mirror can be used only on square maps\r\n"
@@ -99,17 +100,16 @@ void DrawPentagram(TDrawing& d) {
 
 // The 112 x 112 resource bytes of a save game, read from byte 224.
 std::string ReadSaveCells(const std::string& path, std::vector<uint8_t>& cells) {
-  if (path.empty() || !FileExists(path)) return "Save file not found: " + path;
+  if (path.empty() || !FileExists(path)) return Msg(TMsg::SaveFileNotFound, {path});
   const int64_t needed = kSaveCellsOffset + kMapCells;
   const int64_t size = FileSize(path);
   if (size < needed)
-    return "Save file is too short: " + path + " (" + std::to_string(std::max<int64_t>(size, 0)) + " bytes, " +
-           std::to_string(needed) + " needed)";
+    return Msg(TMsg::SaveFileTooShortBytes, {path, std::max<int64_t>(size, 0), needed});
   std::ifstream in(path, std::ios::binary);
   cells.assign(kMapCells, 0);
   in.seekg(kSaveCellsOffset);
   in.read(reinterpret_cast<char*>(cells.data()), kMapCells);
-  if (!in || in.gcount() != kMapCells) return "Save file cannot be read: " + path;
+  if (!in || in.gcount() != kMapCells) return Msg(TMsg::SaveFileUnreadable, {path});
   return "";
 }
 

@@ -6,6 +6,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 TOutputNames OutputNames(const std::string& item, const TOutputSuffixes& s) {
   return {item + s.Header, item + s.Minimap, item + s.Cells, item + s.Pass, item + s.Sprites, item, item + s.Palette};
@@ -23,7 +24,7 @@ void Keep(std::vector<std::string>& failures, const std::string& failure) {
 
 std::string WriteMinimapPicture(TKvoMap& gm, const std::string& path, bool png) {
   const std::shared_ptr<TBitmap8> picture = MinimapBitmap(gm);
-  if (!picture) return "Cannot make the minimap picture for " + path;
+  if (!picture) return Msg(TMsg::MinimapPictureFailed, {path});
   return png ? SaveBitmapPNG(gm, *picture, path) : SaveBitmapFile(gm, *picture, path);
 }
 
@@ -35,7 +36,7 @@ std::string WriteCfg(const TKvoMap& gm, const TOutputNames& n, const std::string
 std::string MoveMap(const TKvoMap& gm, const TConvertSettings& s, const std::string& dir,
                     const TMayReplace& mayReplace) {
   const std::string folder = dir + s.MoveFolder;
-  if (!DirectoryExists(folder) && !ForceDirectories(folder)) return "Cannot create the folder " + folder;
+  if (!DirectoryExists(folder) && !ForceDirectories(folder)) return Msg(TMsg::CannotCreateFolder, {folder});
   const std::string source = dir + gm.FileName;
   if (gm.FileName.empty() || !FileExists(source)) return "";
   return MoveFileToFolder(source, folder, mayReplace);

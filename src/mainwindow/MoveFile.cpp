@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string CopyThenRemove(const std::string& source, const std::string& target) {
   FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return "Cannot read the file " + source;
+  if (!in) return Msg(TMsg::CannotReadFile, {source});
   TSafeFileWriter out(target);
   std::vector<char> chunk(1 << 16);
   bool readFailed = false;
@@ -27,12 +27,12 @@ std::string CopyThenRemove(const std::string& source, const std::string& target)
     }
   }
   std::fclose(in);
-  if (readFailed) return "Cannot read the file " + source;
+  if (readFailed) return Msg(TMsg::CannotReadFile, {source});
   const std::string committed = out.Commit();
   if (!committed.empty()) return committed;
   std::error_code ec;
   if (!fs::remove(fs::path(source), ec))
-    return "The file " + source + " was copied to " + target + " but cannot be removed";
+    return Msg(TMsg::FileCopiedNotRemoved, {source, target});
   return "";
 }
 
@@ -40,15 +40,15 @@ std::string CopyThenRemove(const std::string& source, const std::string& target)
 
 std::string MoveFileToFolder(const std::string& source, const std::string& folder,
                              const std::function<bool(const std::string& target)>& mayReplace) {
-  if (!FileExists(source)) return "The file " + source + " does not exist";
+  if (!FileExists(source)) return Msg(TMsg::FileNotFound, {source});
   const std::string target = folder + source.substr(source.rfind('/') + 1);
   std::error_code ec;
   if (fs::exists(fs::path(target), ec)) {
     if (fs::equivalent(fs::path(source), fs::path(target), ec)) return "";
-    if (!FileExists(target)) return "Cannot move " + source + ": " + target + " is not a file";
+    if (!FileExists(target)) return Msg(TMsg::MoveTargetNotFile, {source, target});
     if (!mayReplace || !mayReplace(target)) return "";
   }
   if (std::rename(source.c_str(), target.c_str()) == 0) return "";
-  if (errno != EXDEV) return "Cannot move " + source + " to " + target + ": " + std::strerror(errno);
+  if (errno != EXDEV) return Msg(TMsg::CannotMoveFileTo, {source, target, SystemErrorText(errno)});
   return CopyThenRemove(source, target);
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/Converter.h"
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
@@ -63,7 +64,7 @@ std::string CheckPhotoPicture(const std::string& path, int32_t& side) {
   side = 0;
   uint8_t h[kBmpHeadersBytes];
   FILE* f = FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
-  if (!f) return "Cannot read the file " + path;
+  if (!f) return Msg(TMsg::CannotReadFile, {path});
   const size_t got = std::fread(h, 1, sizeof h, f);
   std::fclose(f);
   TBmpLayout layout;
@@ -73,7 +74,7 @@ std::string CheckPhotoPicture(const std::string& path, int32_t& side) {
   const int64_t width = layout.Width, height = layout.Rows;
   if (width != height || (width != kPhotoSideFull && width != kPhotoSideHalf)) return kPhotoSizeMessage;
   if (FileSize(path) > width * height + kBmpOverheadBytes)
-    return "Damaged BMP file: " + path + " is larger than a picture of its size";
+    return Msg(TMsg::BmpDamaged, {Msg(TMsg::BmpLargerThanPicture, {path})});
   side = static_cast<int32_t>(width);
   return "";
 }
@@ -93,7 +94,7 @@ TPhotoMapRun MakePhotoMap(const std::string& picture, const TPalette& mapPalette
   PSpriteGenerator loader = NewSpriteGenerator();
   const std::string loadFailure = LoadBmp256(*loader, picture, progress);
   if (!loadFailure.empty() || !loader->PictureLoaded) {
-    Say(messages, loadFailure.empty() ? "Cannot read the file " + picture : loadFailure);
+    Say(messages, loadFailure.empty() ? Msg(TMsg::CannotReadFile, {picture}) : loadFailure);
     return run;
   }
   if (loader->BmpInfoHeader.biWidth != side || std::llabs(loader->BmpInfoHeader.biHeight) != side) {
@@ -112,6 +113,6 @@ TPhotoMapRun MakePhotoMap(const std::string& picture, const TPalette& mapPalette
   if (run.SaveFailure.empty())
     log("Map complete. Saved to file " + name + ".wrl. File size: " + std::to_string(run.FileSize) + " bytes");
   else
-    log("Map complete, but not saved: " + run.SaveFailure);
+    log(Msg(TMsg::MapCompleteNotSaved, {run.SaveFailure}));
   return run;
 }

@@ -2,6 +2,7 @@
 
 #include "generator/QKvoGMapGenerator.h"
 #include "mainwindow/EditNumber.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -57,30 +58,11 @@ bool ObstaclePictureFits(int32_t width, int32_t height) {
   return int64_t{64} * width * 64 * height <= kMaxObstaclePicturePixels;
 }
 
-std::string ObstacleTooLargeText(int32_t width, int32_t height, uint8_t lang) {
-  const std::string size = std::to_string(width) + " x " + std::to_string(height);
-  const std::string limit = std::to_string(kMaxObstaclePicturePixels);
-  return InLang(lang,
-                "An obstacle of " + size + " cells is too large to draw (its picture would have more than " + limit +
-                    " pixels); it is edited and saved all the same.",
-                "Препятствие " + size + " клеток слишком велико для показа (в картинке было бы больше " + limit +
-                    " точек); его можно править и сохранять как обычно.");
-}
-
-std::string NoMapFileNameText(uint8_t lang) {
-  return InLang(lang,
-                "The map has no file name, so there is no file to update. Save it from the generator page or open "
-                "it from a file first.",
-                "У карты нет имени файла, обновлять нечего. Сначала сохраните её на странице генератора или "
-                "откройте из файла.");
+std::string ObstacleTooLargeText(int32_t width, int32_t height) {
+  return Msg(TMsg::ObstacleTooLargeToDraw, {width, height, kMaxObstaclePicturePixels});
 }
 
 std::string OpenMapFirstText(uint8_t lang) {
   return InLang(lang, "You need to open KVO map first (\"Converter\" tab)",
                 "Сначала откройте карту KVO (вкладка \"Конвертер\")");
-}
-
-std::string PictureNotReadText(const std::string& fileName, uint8_t lang) {
-  return InLang(lang, "The picture " + fileName + " cannot be read.",
-                "Не удаётся прочитать картинку " + fileName + ".");
 }

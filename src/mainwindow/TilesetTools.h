@@ -3,7 +3,7 @@
 // under a point of the map's sprite sheet, colour numbers typed into edits,
 // the class the class radios give an added sprite, the palette report, the
 // tile-cache statistics, the size up to which the obstacle editor draws its
-// picture, and the page's own messages.
+// picture, and two of the page's messages.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,13 +49,8 @@ std::string CacheStatisticText(const TMapGenerator& gen);
 inline constexpr int64_t kMaxObstaclePicturePixels = int64_t(16) << 20;
 bool ObstaclePictureFits(int32_t width, int32_t height);
 
-// The page's own messages in lang (0 English, 1 Russian, 2 slang, which
-// reads the Russian text).
-// An obstacle too large to draw.
-std::string ObstacleTooLargeText(int32_t width, int32_t height, uint8_t lang);
-// "Update map file" on a map without a file name.
-std::string NoMapFileNameText(uint8_t lang);
-// The picture import without a loaded map.
+// An obstacle too large to draw, in the message language.
+std::string ObstacleTooLargeText(int32_t width, int32_t height);
+// The picture import without a loaded map, in lang (0 English, 1 Russian,
+// 2 slang, which reads the Russian text).
 std::string OpenMapFirstText(uint8_t lang);
-// A chosen picture that could not be read.
-std::string PictureNotReadText(const std::string& fileName, uint8_t lang);

@@ -7,6 +7,7 @@
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -69,16 +70,14 @@ namespace {
 // Size in pixels of a sheet; "" or why it cannot be made.
 std::string SheetSize(const TKvoMap& gm, int perRow, uint8_t gap, int& width, int& height) {
   if (perRow < 1)
-    return "The number of sprites per row must be at least 1 (it is " + std::to_string(perRow) +
-           ")";
+    return Msg(TMsg::SheetPerRowTooSmall, {perRow});
   const int64_t cell = kTileSize + gap;
   const int64_t rows = static_cast<int64_t>(UsableSprites(gm)) / perRow + 1;
   // The BMP layout stores the file size in 32 bits: no sheet is larger.
   const uint64_t w = static_cast<uint64_t>(cell) * static_cast<uint64_t>(perRow);
   const uint64_t h = static_cast<uint64_t>(cell) * static_cast<uint64_t>(rows);
   if (w > INT32_MAX / 2 || h > INT32_MAX / 2 || kBmp8HeaderBytes + Bmp8RowBytes(w) * h > UINT32_MAX)
-    return "The sprite sheet of " + std::to_string(perRow) + " sprites per row would be " + std::to_string(w) +
-           " x " + std::to_string(h) + " pixels, more than a picture file can hold";
+    return Msg(TMsg::SheetTooLarge, {perRow, w, h});
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return "";
@@ -229,13 +228,13 @@ std::string ExportSprites(const TKvoMap& gm, const std::string& key, int perRow,
   if (key == "spritesPNG1") return ExportSheet(gm, perRow, 1, true, fileName);
   if (key == "spritesBMP1") return ExportSheet(gm, perRow, 1, false, fileName);
   if (key == "oneSpritePCX") {
-    if (!generator) return "No sprite generator to export from";
+    if (!generator) return Msg(TMsg::NoSpriteGenerator);
     return SaveTilePcx(*generator, fileName, 2);
   }
   if (key == "oneSprite") {
     TByteWriter out;
     if (!OneSpriteBMP(gm, perRow, out, generator))
-      return "Sprite " + std::to_string(perRow) + " is not in the map";
+      return Msg(TMsg::SpriteNotInMap, {perRow});
     return WriteFileAtomic(fileName, out.Bytes());
   }
   if (key == "PassGrid") {

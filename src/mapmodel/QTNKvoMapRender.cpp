@@ -9,6 +9,7 @@
 #include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
+#include "platform/Messages.h"
 
 uint8_t RenderStep(uint8_t step) { return step == 0 ? 1 : step > 64 ? 64 : step; }
 
@@ -60,7 +61,7 @@ void PlanArea(const TKvoMap& gm, uint8_t step, uint16_t colOrigin, uint16_t rowO
 // Adds the overlay and its shading tables to a plan.
 std::string PlanOverlay(TKvoMap& gm, const TMapGrid* overlay, IMessageSink* messages,
                         TRenderPlan& plan) {
-  if (!PrepareShadingPalette(gm, messages)) return "The shading palette cannot be prepared";
+  if (!PrepareShadingPalette(gm, messages)) return Msg(TMsg::ShadingPaletteNotReady);
   plan.Overlay = overlay;
   plan.Palette = &gm.ShadePalette;
   plan.Remaps = {nullptr, RemapOrZeros(gm.PaleRemap), RemapOrZeros(gm.RedRemap),
@@ -78,8 +79,8 @@ std::string Plan(const TKvoMap& gm, TKvoMap* shaded, const TMapGrid* overlay,
   if (overlay && shaded) {
     if (std::string e = PlanOverlay(*shaded, overlay, messages, plan); !e.empty()) return e;
   }
-  if (plan.Sprites == 0) return "The map has no sprites";
-  if (plan.Cols <= 0 || plan.Rows <= 0) return "Nothing to render";
+  if (plan.Sprites == 0) return Msg(TMsg::MapHasNoSprites);
+  if (plan.Cols <= 0 || plan.Rows <= 0) return Msg(TMsg::NothingToRender);
   return "";
 }
 

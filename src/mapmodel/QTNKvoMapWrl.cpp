@@ -18,6 +18,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMapBlocks.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ bool CellsNameSprites(TWrlSource& src, const TWrlLayout& game, size_t w, size_t 
 std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
   const uint64_t size = src.Size();
   uint8_t head[9];
-  if (size < 9 || !src.ReadAt(0, head, 9)) return "it is too short for a map header (" + Num(size) + " bytes)";
+  if (size < 9 || !src.ReadAt(0, head, 9)) return Msg(TMsg::WrlTooShortForHeader, {Num(size)});
   const bool blocks = head[2] == 'X';
   const size_t w = GetU16(head + 5), h = GetU16(head + 7);
 
@@ -172,8 +173,9 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
     return "";
   }
   if (sizedCut) {
-    return "it ends inside its " + Num(w) + " x " + Num(h) + " map image (" + Num(size) + " bytes" +
-           (sized.Layout.SpritesOffset() <= size ? ", the image needs " + Num(sized.Layout.ImageSize()) : "") + ")";
+    if (sized.Layout.SpritesOffset() <= size)
+      return Msg(TMsg::WrlEndsInsideImageNeeds, {Num(w), Num(h), Num(size), Num(sized.Layout.ImageSize())});
+    return Msg(TMsg::WrlEndsInsideImage, {Num(w), Num(h), Num(size)});
   }
   const TCandidate* best = nullptr;  // the one that leaves the fewest bytes after its image
   for (const TCandidate* c : order)
@@ -182,8 +184,8 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
     out = best->Layout;
     return "";
   }
-  return "it holds no complete map image (" + Num(size) + " bytes, the game's layout needs " +
-         Num(game.Layout.SpritesOffset() <= size ? game.Layout.ImageSize() : kWrlFixedBytes) + ")";
+  return Msg(TMsg::WrlNoCompleteImage,
+             {Num(size), Num(game.Layout.SpritesOffset() <= size ? game.Layout.ImageSize() : kWrlFixedBytes)});
 }
 
 // A full map's sprite table is 51 MB of fresh memory, which costs one page
@@ -199,7 +201,7 @@ void ReserveSpriteTable(std::vector<TSpriteTile>& sprites, size_t n) {
 #endif
 }
 
-std::string Damaged(const std::string& name, const std::string& why) { return "Damaged map file: " + name + ": " + why; }
+std::string Damaged(const std::string& name, const std::string& why) { return Msg(TMsg::MapFileDamaged, {name, why}); }
 
 std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const TWrlLayout* given, const std::string& name) {
   TWrlLayout layout;
@@ -209,11 +211,10 @@ std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const TWrlLayout* given, const
     return Damaged(name, why);
   }
   if (layout.GridW > kMapSize || layout.GridH > kMapSize) {
-    return "Not a game map: " + name + " holds a map of " + Num(layout.GridW) + " x " + Num(layout.GridH) +
-           " cells, more than the game's 112 x 112";
+    return Msg(TMsg::NotGameMapTooLarge, {name, Num(layout.GridW), Num(layout.GridH)});
   }
-  if (layout.ImageSize() > src.Size()) return Damaged(name, "its map image is cut short");
-  const std::string unreadable = "Cannot read map file: " + name;
+  if (layout.ImageSize() > src.Size()) return Damaged(name, Msg(TMsg::WrlImageCutShort));
+  const std::string unreadable = Msg(TMsg::CannotReadMapFile, {name});
 
   auto fresh = std::make_unique<TKvoMap>();
   TKvoMap& m = *fresh;
@@ -322,11 +323,11 @@ std::string LoadWRLImage(TKvoMap& gm, std::span<const uint8_t> bytes, const TWrl
 std::string LoadWRL(TKvoMap& gm, const std::string& dir, const std::string& name) {
   const std::string path = dir + name;
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return (errno == ENOENT ? "File not found: " : "Cannot open ") + path;
+  if (!f) return Msg(errno == ENOENT ? TMsg::FileNotFound : TMsg::CannotOpenFile, {path});
   struct stat st;
   std::string err;
   if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    err = "Cannot read " + path;
+    err = Msg(TMsg::CannotReadFile, {path});
   } else {
     TFileSource src(fileno(f), static_cast<uint64_t>(st.st_size));
     err = ReadWrl(gm, src, nullptr, name);

@@ -1,6 +1,7 @@
 #include "mapmodel/QWRXMapBlocks.h"
 
+#include "platform/Messages.h"
+
 std::string WrxEndBlockMissing(const std::string& name, uint64_t at) {
-  return name + " ends at byte " + std::to_string(at) +
-         " before its end block: the blocks read so far are shown, whatever followed is missing";
+  return Msg(TMsg::WrxEndBlockMissing, {name, at});
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "mapmodel/QWRXMap.h"
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
@@ -78,8 +79,7 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
       const int32_t v = rows[y][x];
       if (v < 0 || v >= kMaxSprites) {
         if (error)
-          *error = "The map cannot become a game map: cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                   ") holds tile " + std::to_string(v) + ", a game map has at most 65535 sprites";
+          *error = Msg(TMsg::GameMapCellTile, {x, y, v});
         return nullptr;
       }
       const size_t at = static_cast<size_t>(y + ry) * kMapSize + (x + cx);
@@ -95,13 +95,11 @@ PKvoMap BuildKvoMap(TWRXMap& node, bool simplify, std::string* error) {
     }
   const int32_t count = top + 1 + (filler ? 1 : 0);
   if (count > kMaxSprites) {
-    if (error) *error = "The map cannot become a game map: it needs " + std::to_string(count) +
-                        " sprites, a game map has at most 65535";
+    if (error) *error = Msg(TMsg::GameMapTooManySprites, {count});
     return nullptr;
   }
   if (const int32_t missing = TilesWithoutPicture(node, top); missing > kMaxTilesWithoutPicture) {
-    if (error) *error = "The map cannot become a game map: " + std::to_string(missing) + " of the " +
-                        std::to_string(top + 1) + " tiles its cells name are missing";
+    if (error) *error = Msg(TMsg::GameMapTilesMissing, {missing, top + 1});
     return nullptr;
   }
 

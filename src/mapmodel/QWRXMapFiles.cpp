@@ -11,6 +11,7 @@
 #include "mapmodel/QWRXMap.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 std::string AttachmentListName(std::string_view storedCp1251) {
   std::string name = ExtractFileName(Cp1251ToUtf8(storedCp1251));
@@ -172,7 +173,6 @@ bool PutAttachment(TByteWriter& w, const TAttFList& a) {
 // "its own"), and no game map holds more than 65,536 tiles.
 constexpr size_t kMaxWrxMaps = 255;
 constexpr size_t kMaxWrxTiles = 65536;
-const char* const kTooManyMaps = "it holds more than 255 maps";
 
 class TWrxParser {
  public:
@@ -180,7 +180,7 @@ class TWrxParser {
       : tree_(tree), bytes_(bytes), source_(std::make_shared<const std::string>(dir + name)), name_(name) {}
 
   std::string Parse() {
-    if (bytes_.size() < 5) return "Not a map file: " + name_ + " is too short";
+    if (bytes_.size() < 5) return Msg(TMsg::NotMapFileShort, {name_});
     if (bytes_[2] != 'X') return ParseImage(bytes_, nullptr);
     size_t start = 5;
     if (bytes_[3] != 0) {
@@ -197,7 +197,7 @@ class TWrxParser {
   const std::string& Warning() const { return warning_; }
 
  private:
-  std::string Damaged(const std::string& why) const { return "Damaged WRX file: " + name_ + ": " + why; }
+  std::string Damaged(const std::string& why) const { return Msg(TMsg::WrxDamaged, {name_, why}); }
 
   TWRXMap& Child(size_t index) {
     while (tree_.Children.size() <= index) AddChildMap(tree_);
@@ -268,15 +268,15 @@ class TWrxParser {
     while (pos < bytes_.size()) {
       const uint8_t type = bytes_[pos];
       if (pos + 1 == bytes_.size()) break;
-      if (bytes_.size() - (pos + 1) < 4) return Damaged("it ends inside the block at byte " + std::to_string(pos));
+      if (bytes_.size() - (pos + 1) < 4) return Damaged(Msg(TMsg::WrxEndsInsideBlock, {pos}));
       const uint32_t length = GetU32(bytes_.data() + pos + 1);
       const size_t body = pos + kWrxBlockHeaderBytes;
       if (length > bytes_.size() - body)
-        return Damaged("block " + std::to_string(type) + " at byte " + std::to_string(pos) + " is longer than the file");
+        return Damaged(Msg(TMsg::WrxBlockLongerThanFile, {type, pos}));
       if (type == kWrxEnd) return "";
       TByteReader r(bytes_.data() + body, length);
       std::string err = ParseBlock(type, r, pos, body);
-      if (!err.empty()) return Damaged("block " + std::to_string(type) + " at byte " + std::to_string(pos) + ": " + err);
+      if (!err.empty()) return Damaged(Msg(TMsg::WrxBlockDamaged, {type, pos, err}));
       pos = body + length;
     }
     warning_ = WrxEndBlockMissing(name_, pos);
@@ -329,9 +329,9 @@ class TWrxParser {
   std::string ParseAttachment(TByteReader& r, size_t pos, size_t body) {
     TAttFList a;
     std::string_view stored;
-    if (!ReadText(r, a.Text) || !ReadStored(r, stored)) return "its texts are longer than the block";
+    if (!ReadText(r, a.Text) || !ReadStored(r, stored)) return Msg(TMsg::WrxTextsLongerThanBlock);
     const uint32_t size = r.ReadU32();
-    if (r.Failed() || !r.Has(size)) return "the attached file is longer than the block";
+    if (r.Failed() || !r.Has(size)) return Msg(TMsg::WrxAttachedLongerThanBlock);
     a.FileName = AttachmentListName(stored);
     a.SourceFile = source_;
     a.Offset = body + r.Position();
@@ -345,11 +345,11 @@ class TWrxParser {
   std::string ParseDescription(TByteReader& r, size_t pos) {
     const uint8_t index = r.ReadU8();
     std::string mapName, description;
-    if (r.Failed() || !ReadText(r, mapName) || !ReadText(r, description)) return "its texts are longer than the block";
+    if (r.Failed() || !ReadText(r, mapName) || !ReadText(r, description)) return Msg(TMsg::WrxTextsLongerThanBlock);
     const uint8_t cellsFrom = r.ReadU8(), minimapFrom = r.ReadU8(), tileset = r.ReadU8();
-    if (r.Failed()) return "it is too short";
+    if (r.Failed()) return Msg(TMsg::WrxBlockTooShort);
     const size_t own = index < tree_.Children.size() ? index : tree_.Children.size();
-    if (own >= kMaxWrxMaps) return kTooManyMaps;
+    if (own >= kMaxWrxMaps) return Msg(TMsg::WrxTooManyMaps);
     TWRXMapData& d = GetMapData(Child(own));
     d.Name = mapName;
     d.Description = description;
@@ -388,8 +388,8 @@ class TWrxParser {
 
   std::string ParseCells(TByteReader& r, size_t size) {
     uint16_t w, h;
-    if (!ReadGridSize(r, size, w, h)) return "its length does not match its width and height";
-    if (cellMaps_ >= kMaxWrxMaps) return kTooManyMaps;
+    if (!ReadGridSize(r, size, w, h)) return Msg(TMsg::WrxGridLength);
+    if (cellMaps_ >= kMaxWrxMaps) return Msg(TMsg::WrxTooManyMaps);
     TWRXMapData& d = GetMapData(Child(cellMaps_++));
     SetCellsSize(d, w, RowsHeld(w, h));
     d.Height = h;
@@ -400,8 +400,8 @@ class TWrxParser {
 
   std::string ParseMinimap(TByteReader& r) {
     uint16_t w, h;
-    if (!ReadGridSize(r, 1, w, h)) return "its length does not match its width and height";
-    if (cellMaps_ >= kMaxWrxMaps) return kTooManyMaps;
+    if (!ReadGridSize(r, 1, w, h)) return Msg(TMsg::WrxGridLength);
+    if (cellMaps_ >= kMaxWrxMaps) return Msg(TMsg::WrxTooManyMaps);
     TWRXMapData& d = GetMapData(Child(cellMaps_));
     d.Minimap = NewByteGrid();
     d.MinimapFrom = kOwnIndex;
@@ -413,7 +413,7 @@ class TWrxParser {
   }
 
   std::string ParsePalette(TByteReader& r) {
-    if (r.Size() != 768) return "a palette block holds 768 bytes";
+    if (r.Size() != 768) return Msg(TMsg::WrxPaletteLength);
     TWRXMapData& d = GetMapData(Child(cellMaps_ ? cellMaps_ - 1 : 0));
     d.Palette = NewQuadPalette();
     for (int i = 0; i < 256; ++i) {
@@ -428,10 +428,10 @@ class TWrxParser {
   std::string ParseTileRange(TByteReader& r, size_t size) {
     const uint32_t count = r.ReadU16() + 1u;
     int32_t first = r.ReadI32();
-    if (r.Failed() || r.Remaining() != count * size) return "its length does not match its entry count";
+    if (r.Failed() || r.Remaining() != count * size) return Msg(TMsg::WrxEntryCount);
     if (first < 0) first = tree_.TileHigh + 1;
-    if (first > tree_.TileHigh + 1) return "it starts past the end of the tile table";
-    if (static_cast<size_t>(first) + count > kMaxWrxTiles) return "its tile table would hold more than 65,536 tiles";
+    if (first > tree_.TileHigh + 1) return Msg(TMsg::WrxTilesPastEnd);
+    if (static_cast<size_t>(first) + count > kMaxWrxTiles) return Msg(TMsg::WrxTooManyTiles);
     SetWRXTileHigh(tree_, first + static_cast<int32_t>(count) - 1);
     for (uint32_t i = 0; i < count; ++i) {
       TWRXTile& rec = tree_.Tiles[first + i];
@@ -491,7 +491,7 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
   if ((!names || (names->Name.empty() && names->Description.empty())) && first) names = first->MapData.get();
   if (names && (!names->Name.empty() || !names->Description.empty()))
     PutBlock(w, kWrxDescription, DescriptionBody(*names, 0));
-  const std::string tooLarge = "SaveWRXtoFile: the map is too large for a WRX block";
+  const std::string tooLarge = Msg(TMsg::WrxMapTooLarge);
   if (node.Compact || !image) {
     for (auto& child : node.Children) {
       if (!child->MapData) continue;
@@ -505,14 +505,13 @@ std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink*
       const int32_t high = HighestTileIndex(node);
       const TWRXMap& viewer = node.Children.empty() ? node : *node.Children[0];
       if (const int32_t missing = TilesWithoutPicture(viewer, high); missing > kMaxTilesWithoutPicture)
-        return "SaveWRXtoFile: " + std::to_string(missing) + " of the " + std::to_string(high + 1) +
-               " tiles of the map are missing; the file is not written";
+        return Msg(TMsg::WrxTilesMissing, {missing, high + 1});
       if (!PutTileBlocks(w, node, high)) return tooLarge;
     }
   }
   if (node.HasAttachments)
     for (const TAttFList& a : node.Attachments)
-      if (!PutAttachment(w, a)) return "SaveWRXtoFile: the attached file " + a.FileName + " is too large";
+      if (!PutAttachment(w, a)) return Msg(TMsg::WrxAttachmentTooLarge, {a.FileName});
   if (!node.Comment.empty()) {
     const std::string text = Utf8ToCp1251(node.Comment);
     PutBlock(w, kWrxComment, std::vector<uint8_t>(text.begin(), text.end()));
@@ -550,7 +549,7 @@ std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, cons
 
 std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name, IMessageSink* messages) {
   const std::string path = dir + name;
-  if (!FileExists(path)) return "File not found: " + path;
+  if (!FileExists(path)) return Msg(TMsg::FileNotFound, {path});
   std::vector<uint8_t> bytes;
   std::string err = ReadWholeFile(path, bytes);
   if (!err.empty()) return err;

@@ -6,6 +6,7 @@
 
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 const std::string* TItemList::Selected() const {
   if (Current < 0 || Current >= static_cast<int>(Items.size())) return nullptr;
@@ -131,7 +132,7 @@ std::string CopyContents(TBlockReader& block, uint32_t n, const std::string& out
   std::vector<uint8_t> piece(64 * 1024);
   while (n > 0 && out.Ok()) {
     const size_t take = std::min<size_t>(n, piece.size());
-    if (!block.Read(piece.data(), take)) return "The attached file ends early";
+    if (!block.Read(piece.data(), take)) return Msg(TMsg::AttachmentEndsEarly);
     out.Write(piece.data(), take);
     n -= static_cast<uint32_t>(take);
   }
@@ -143,11 +144,11 @@ std::string CopyContents(TBlockReader& block, uint32_t n, const std::string& out
 TBlockResult ExtractFromBlock(const std::string& path, const TWRXBlock& rec,
                               const std::string& wanted, const std::string& outName,
                               std::string& error) {
-  const std::string damaged = "The attachments of " + path + " cannot be read: the file has changed";
+  const std::string damaged = Msg(TMsg::AttachmentsFileChanged, {path});
   std::unique_ptr<FILE, TFileCloser> f(std::fopen(path.c_str(), "rb"));
   const int64_t size = FileSize(path);
   if (!f || size < 0) {
-    error = "Cannot read " + path;
+    error = Msg(TMsg::CannotReadFile, {path});
     return TBlockResult::Failed;
   }
   TBlockReader head(f.get(), size);
@@ -183,9 +184,9 @@ TBlockResult ExtractFromBlock(const std::string& path, const TWRXBlock& rec,
 
 TExtractResult ExtractAttachment(TWRXMap& node, const TItemList& list, const std::string& outName) {
   const std::string* selected = list.Selected();
-  if (!selected) return {TExtractStatus::NothingSelected, "No attachment is selected"};
+  if (!selected) return {TExtractStatus::NothingSelected, Msg(TMsg::NoAttachmentSelected)};
   if (node.FileName.empty())
-    return {TExtractStatus::NotFound, *selected + " cannot be extracted: no WRX file was read"};
+    return {TExtractStatus::NotFound, Msg(TMsg::AttachmentNoWrxRead, {*selected})};
   const std::string path = node.Folder + node.FileName;
   for (TWRXBlock rec = FindFirstBlock(node, kWrxAttachment); rec.BlockType != 0;
        rec = FindNextBlock(node, kWrxAttachment)) {
@@ -196,7 +197,7 @@ TExtractResult ExtractAttachment(TWRXMap& node, const TItemList& list, const std
       case TBlockResult::Failed: return {TExtractStatus::Failed, error};
     }
   }
-  return {TExtractStatus::NotFound, path + " holds no attachment named " + *selected};
+  return {TExtractStatus::NotFound, Msg(TMsg::AttachmentNotFound, {path, *selected})};
 }
 
 // ---- maps ----

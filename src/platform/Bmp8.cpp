@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 // ---- writer ----
 
@@ -57,7 +58,7 @@ void WriteBmp8(TByteWriter& out, const TBitmap8& bitmap) {
 std::string SaveBmp8(const std::string& path, const TBitmap8& bitmap) {
   if (bitmap.Width <= 0 || bitmap.Height <= 0 ||
       bitmap.Pixels.size() != static_cast<size_t>(bitmap.Width) * bitmap.Height)
-    return "Cannot write " + path + ": the picture is empty";
+    return Msg(TMsg::CannotWriteFileBecause, {path, Msg(TMsg::PictureEmpty)});
   TByteWriter out;
   WriteBmp8(out, bitmap);
   return WriteFileAtomic(path, out.Bytes());
@@ -67,17 +68,17 @@ std::string SaveBmp8(const std::string& path, const TBitmap8& bitmap) {
 
 namespace {
 
-std::string Damaged(const std::string& what) { return "Damaged BMP file: " + what; }
+std::string Damaged(TMsg why) { return Msg(TMsg::BmpDamaged, {Msg(why)}); }
 
 }  // namespace
 
 std::string ReadBmpHeaders(std::span<const uint8_t> bytes, TBmpLayout& out) {
-  if (bytes.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return "Not a BMP file: shorter than its headers";
+  if (bytes.size() < kBmpFileHeaderBytes + kBmpInfoHeaderBytes) return Msg(TMsg::NotBmpShort);
   TByteReader in(bytes);
   TBmpLayout b;
   TBitmapFileHeader& f = b.File;
   f.bfType = in.ReadU16();
-  if (f.bfType != kBmpSignature) return "Not a BMP file: no \"BM\" signature";
+  if (f.bfType != kBmpSignature) return Msg(TMsg::NotBmpSignature);
   f.bfSize = in.ReadU32();
   f.bfReserved1 = in.ReadU16();
   f.bfReserved2 = in.ReadU16();
@@ -96,7 +97,7 @@ std::string ReadBmpHeaders(std::span<const uint8_t> bytes, TBmpLayout& out) {
   h.biClrImportant = in.ReadU32();
   b.TableAt = uint64_t{kBmpFileHeaderBytes} + h.biSize;
   if (h.biSize < kBmpInfoHeaderBytes || b.TableAt > bytes.size())
-    return "Unsupported BMP file: an information header of " + std::to_string(h.biSize) + " bytes";
+    return Msg(TMsg::BmpHeaderUnsupported, {h.biSize});
   b.Width = h.biWidth;
   b.TopDown = h.biHeight < 0;
   b.Rows = b.TopDown ? -int64_t{h.biHeight} : int64_t{h.biHeight};
@@ -112,11 +113,11 @@ std::string ReadBmpHeaders(std::span<const uint8_t> bytes, TBmpLayout& out) {
 std::string CheckBmpLayout(std::span<const uint8_t> bytes, const TBmpLayout& b) {
   const uint64_t size = bytes.size();
   if (b.Width <= 0 || b.Rows <= 0 || b.Info.biHeight == INT32_MIN || b.RowBytes == 0)
-    return Damaged("the picture has no size");
+    return Damaged(TMsg::BmpNoSize);
   const uint64_t tableEnd = b.TableAt + 4 * b.TableEntries;
-  if (tableEnd > size) return Damaged("the colour table does not fit in the file");
-  if (b.PixelsAt < tableEnd) return Damaged("the pixel data starts inside the headers or the colour table");
-  if (b.PixelsAt > size || b.PixelsEnd > size) return Damaged("the pixel data does not fit in the file");
+  if (tableEnd > size) return Damaged(TMsg::BmpTableOutside);
+  if (b.PixelsAt < tableEnd) return Damaged(TMsg::BmpPixelsInsideHeaders);
+  if (b.PixelsAt > size || b.PixelsEnd > size) return Damaged(TMsg::BmpPixelsOutside);
   return "";
 }
 
@@ -124,7 +125,7 @@ std::string ReadBmp8Layout(std::span<const uint8_t> bytes, TBmpLayout& out) {
   TBmpLayout b;
   if (!ReadBmpHeaders(bytes, b).empty() || b.Info.biBitCount != 8 || b.Info.biCompression != 0)
     return kNot256ColorBmp;
-  if (b.Info.biClrUsed > 256) return Damaged("more than 256 colours in the colour table");
+  if (b.Info.biClrUsed > 256) return Damaged(TMsg::BmpTooManyColours);
   if (std::string e = CheckBmpLayout(bytes, b); !e.empty()) return e;
   out = b;
   return "";

@@ -8,6 +8,8 @@
 #include <random>
 #include <unistd.h>
 
+#include "platform/Messages.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,9 +40,27 @@ bool MatchFrom(const char* n, const char* m) {
   return *m == 0;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() { return SystemErrorText(errno); }
 
 }  // namespace
+
+std::string SystemErrorText(int error) {
+  switch (error) {
+    case ENOENT: return Msg(TMsg::ErrnoNoSuchFile);
+    case EACCES:
+    case EPERM: return Msg(TMsg::ErrnoAccessDenied);
+    case ENOSPC: return Msg(TMsg::ErrnoNoSpace);
+    case EROFS: return Msg(TMsg::ErrnoReadOnly);
+    case EISDIR: return Msg(TMsg::ErrnoIsFolder);
+    case ENAMETOOLONG: return Msg(TMsg::ErrnoNameTooLong);
+    default: return std::strerror(error);
+  }
+}
+
+std::string SystemErrorText(const std::error_code& ec) {
+  const bool numbered = ec.category() == std::generic_category() || ec.category() == std::system_category();
+  return numbered ? SystemErrorText(ec.value()) : ec.message();
+}
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -121,17 +141,17 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& ma
 std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes) {
   out.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "Cannot open " + path + ": " + ErrnoText();
+  if (!f) return Msg(TMsg::CannotOpenFileBecause, {path, ErrnoText()});
   std::string err;
-  if (std::fseek(f, 0, SEEK_END) != 0) err = "Cannot read " + path;
+  if (std::fseek(f, 0, SEEK_END) != 0) err = Msg(TMsg::CannotReadFile, {path});
   long size = err.empty() ? std::ftell(f) : -1;
-  if (err.empty() && size < 0) err = "Cannot read " + path;
-  if (err.empty() && static_cast<uint64_t>(size) > maxBytes) err = "File too large: " + path;
+  if (err.empty() && size < 0) err = Msg(TMsg::CannotReadFile, {path});
+  if (err.empty() && static_cast<uint64_t>(size) > maxBytes) err = Msg(TMsg::FileTooLarge, {path});
   if (err.empty()) {
     std::rewind(f);
     out.resize(static_cast<size_t>(size));
     if (size > 0 && std::fread(out.data(), 1, out.size(), f) != out.size()) {
-      err = "Cannot read " + path;
+      err = Msg(TMsg::CannotReadFile, {path});
       out.clear();
     }
   }
@@ -157,7 +177,7 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) : path_(path) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   temp_ = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(rng() % 1000000);
   file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) error_ = "Cannot write " + path + ": " + ErrnoText();
+  if (!file_) error_ = Msg(TMsg::CannotWriteFileBecause, {path, ErrnoText()});
 }
 
 TSafeFileWriter::~TSafeFileWriter() { Discard(); }
@@ -173,20 +193,20 @@ void TSafeFileWriter::Discard() {
 bool TSafeFileWriter::Write(const void* data, size_t size) {
   if (!Ok()) return false;
   if (size && std::fwrite(data, 1, size, file_) != size) {
-    error_ = "Cannot write " + path_ + ": " + ErrnoText();
+    error_ = Msg(TMsg::CannotWriteFileBecause, {path_, ErrnoText()});
     return false;
   }
   return true;
 }
 
 std::string TSafeFileWriter::Commit() {
-  if (!file_) return error_.empty() ? "Cannot write " + path_ : error_;
+  if (!file_) return error_.empty() ? Msg(TMsg::CannotWriteFile, {path_}) : error_;
   if (Ok() && (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0))
-    error_ = "Cannot write " + path_ + ": " + ErrnoText();
-  if (std::fclose(file_) != 0 && Ok()) error_ = "Cannot write " + path_ + ": " + ErrnoText();
+    error_ = Msg(TMsg::CannotWriteFileBecause, {path_, ErrnoText()});
+  if (std::fclose(file_) != 0 && Ok()) error_ = Msg(TMsg::CannotWriteFileBecause, {path_, ErrnoText()});
   file_ = nullptr;
   if (Ok() && std::rename(temp_.c_str(), path_.c_str()) != 0)
-    error_ = "Cannot replace " + path_ + ": " + ErrnoText();
+    error_ = Msg(TMsg::CannotReplaceFile, {path_, ErrnoText()});
   if (!Ok()) std::remove(temp_.c_str());
   return error_;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 bool FileExists(const std::string& path);
@@ -32,6 +33,11 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // success, else a message naming the file.
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                                         uint64_t maxBytes = uint64_t(1) << 31);
+
+// Why a system call failed: the common reasons in the message language, the
+// others as the system words them.
+std::string SystemErrorText(int error);
+std::string SystemErrorText(const std::error_code& ec);
 
 bool ForceDirectories(const std::string& dir);
 bool DeleteFileIfExists(const std::string& path);

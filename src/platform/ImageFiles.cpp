@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct TEncodeJob {
 };
 
 void CopyMessage(TEncodeJob* job, const char* text) {
-  std::snprintf(job->Message, sizeof job->Message, "%s", text ? text : "encoder failure");
+  std::snprintf(job->Message, sizeof job->Message, "%s", text ? text : Msg(TMsg::EncoderFailure).c_str());
 }
 
 // Calls the row source, turning an escaping exception into a stop.
@@ -55,13 +56,13 @@ void OnPngWarning(png_structp, png_const_charp) {}
 bool EncodePng(TEncodeJob* job) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, OnPngError, OnPngWarning);
   if (!png) {
-    CopyMessage(job, "out of memory");
+    CopyMessage(job, Msg(TMsg::EncoderOutOfMemory).c_str());
     return false;
   }
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    CopyMessage(job, "out of memory");
+    CopyMessage(job, Msg(TMsg::EncoderOutOfMemory).c_str());
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
@@ -150,8 +151,7 @@ enum class TFormat { Png, Jpeg };
 std::string SizeError(const std::string& path, TFormat format, int width, int height) {
   const int most = format == TFormat::Png ? kMaxPngSide : kMaxJpegSide;
   if (width > 0 && height > 0 && width <= most && height <= most) return "";
-  return "Cannot write " + path + ": picture size " + std::to_string(width) + " x " +
-         std::to_string(height) + " is not supported";
+  return Msg(TMsg::CannotWriteFileBecause, {path, Msg(TMsg::PictureSizeUnsupported, {width, height})});
 }
 
 // Encodes job (whose size SizeError has accepted) into path.
@@ -165,8 +165,8 @@ std::string Encode(const std::string& path, TFormat format, TEncodeJob& job,
   job.Row = row.data();
   const bool done = format == TFormat::Png ? EncodePng(&job) : EncodeJpeg(&job);
   if (!done) {
-    if (job.Stopped) return "Cannot write " + path + ": the picture rows were not delivered";
-    return "Cannot write " + path + ": " + job.Message;
+    if (job.Stopped) return Msg(TMsg::CannotWriteFileBecause, {path, Msg(TMsg::PictureRowsMissing)});
+    return Msg(TMsg::CannotWriteFileBecause, {path, job.Message});
   }
   return out.Commit();
 }
@@ -216,7 +216,7 @@ bool SizeMatches(int width, int height, size_t pixels) {
 }
 
 std::string BadBitmap(const std::string& path) {
-  return "Cannot write " + path + ": the picture is empty or its pixels do not match its size";
+  return Msg(TMsg::CannotWriteFileBecause, {path, Msg(TMsg::PictureSizeMismatch)});
 }
 
 TRowSource8 RowsOf(const TBitmap8& bitmap) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteCollection.h"
 
 namespace {
@@ -36,27 +37,24 @@ std::string ParseTilesetFile(std::span<const uint8_t> bytes, const std::string& 
   if (!version) return "";
   if (recognised) *recognised = true;
 
-  const std::string damaged = "Damaged tileset file skipped: " + fileName;
+  auto damaged = [&fileName](const std::string& why) { return Msg(TMsg::TilesetFileDamaged, {fileName, why}); };
   TByteReader stream(bytes);
   stream.Skip(header.size() + 1);
-  if (version == 2 && !SkipHeaderLine(stream)) return damaged + " (it ends in its header)";
+  if (version == 2 && !SkipHeaderLine(stream)) return damaged(Msg(TMsg::TilesetEndsInHeader));
   const int32_t high = stream.ReadI32();
-  if (stream.Failed()) return damaged + " (it ends before the tileset count)";
+  if (stream.Failed()) return damaged(Msg(TMsg::TilesetEndsBeforeCount));
   // Every tileset record needs at least its name's end, five counts and a palette.
   const uint64_t minRecord = 1 + 4 * 4 + 1024;
   if (high < -1 || static_cast<uint64_t>(high) + 1 > stream.Remaining() / minRecord)
-    return damaged + " (it claims " + std::to_string(int64_t(high) + 1) + " tilesets)";
+    return damaged(Msg(TMsg::TilesetClaimsCount, {int64_t(high) + 1}));
   std::vector<PTileset> read;
   TTilesetReadBudget budget = TTilesetReadBudget::For(bytes.size());
   for (int32_t i = 0; i <= high; ++i) {
     PTileset ts = NewTileset();
     if (!budget.Take(sizeof(TTileset)) || !ReadTileset(*ts, stream, version, budget)) {
-      const std::string which = "tileset " + std::to_string(i + 1) + " of " + std::to_string(high + 1);
       if (budget.Exceeded)
-        return "Tileset file skipped: " + fileName + " (at " + which + " its records would take more memory than " +
-               std::to_string(budget.Limit >> 20) + " MB, the most a file of " + std::to_string(bytes.size()) +
-               " bytes may claim)";
-      return damaged + " (" + which + " is cut short or holds impossible counts)";
+        return Msg(TMsg::TilesetFileTooMuchMemory, {fileName, i + 1, high + 1, budget.Limit >> 20, bytes.size()});
+      return damaged(Msg(TMsg::TilesetRecordDamaged, {i + 1, high + 1}));
     }
     ts->FileName = fileName;
     read.push_back(std::move(ts));
@@ -90,7 +88,7 @@ std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileNam
   if (!FileExists(fileName)) return "";
   std::vector<uint8_t> bytes;
   std::string err = ReadWholeFile(fileName, bytes, kMaxTilesetFileBytes);
-  if (!err.empty()) return "Tileset file skipped: " + err;
+  if (!err.empty()) return Msg(TMsg::TilesetFileSkipped, {err});
   std::vector<PTileset> read;
   err = ParseTilesetFile(bytes, fileName, read);
   if (!err.empty()) return err;
@@ -121,8 +119,8 @@ std::string SaveTilesets(TTilesetCollection& coll) {
 
 std::string WriteTilesetFile(const std::string& fileName, const std::vector<const TTileset*>& tilesets) {
   const std::vector<uint8_t> image = MakeTilesetFileImage(tilesets);
-  const std::string refused = "Tileset file not saved, the old file is kept: " + fileName;
-  if (image.size() > kMaxTilesetFileBytes) return refused + " (it would be too large to load again)";
+  auto refused = [&fileName](const std::string& why) { return Msg(TMsg::TilesetNotSaved, {fileName, why}); };
+  if (image.size() > kMaxTilesetFileBytes) return refused(Msg(TMsg::TilesetNotSavedTooLarge));
   std::vector<PTileset> check;
   if (ParseTilesetFile(image, fileName, check).empty() && check.size() == tilesets.size())
     return WriteFileAtomic(fileName, image);
@@ -130,10 +128,9 @@ std::string WriteTilesetFile(const std::string& fileName, const std::vector<cons
   std::string names;
   for (const TTileset* ts : tilesets) {
     if (!ParseTilesetFile(MakeTilesetFileImage({ts}), fileName, check).empty())
-      names += (names.empty() ? "tileset \"" : ", \"") + ts->Name + "\"";
+      names += (names.empty() ? "\"" : ", \"") + ts->Name + "\"";
   }
-  if (names.empty()) names = "its tilesets";
-  return refused + " (" + names + " would not load again: its obstacles need more memory than the file may ask for)";
+  return refused(names.empty() ? Msg(TMsg::AllTilesetsWouldNotLoad) : Msg(TMsg::TilesetsWouldNotLoad, {names}));
 }
 
 int32_t AddTileset(TTilesetCollection& coll, PTileset ts) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteCollection.h"
 
 namespace {
@@ -18,9 +19,9 @@ std::string BackupName(const std::string& fileName) {
 }  // namespace
 
 std::string RenameTileset(const TTilesetCollection& coll, TTileset& ts, const std::string& name) {
-  if (name.empty()) return "A tileset needs a name";
+  if (name.empty()) return Msg(TMsg::TilesetNeedsName);
   for (const PTileset& other : coll.Items)
-    if (other.get() != &ts && other->Name == name) return "Another tileset is already named \"" + name + "\"";
+    if (other.get() != &ts && other->Name == name) return Msg(TMsg::TilesetNameTaken, {name});
   ts.Name = name;
   return "";
 }
@@ -33,9 +34,9 @@ std::string TilesetFileNameFor(const TTileset& ts, const std::string& typed, con
 
 std::string SetTilesetFileName(TTilesetCollection& coll, TTileset& ts, const std::string& typed,
                                const std::string& programFolder) {
-  if (typed.empty()) return "A tileset needs a file name";
+  if (typed.empty()) return Msg(TMsg::TilesetNeedsFileName);
   if (typed.find_first_of("/\\") != std::string::npos)
-    return "A tileset file name has no folder part: " + typed;
+    return Msg(TMsg::TilesetFileNameHasFolder, {typed});
   const std::string old = ts.FileName;
   const std::string name = TilesetFileNameFor(ts, typed, programFolder);
   if (name == old) return "";
@@ -66,6 +67,6 @@ std::string SyncTilesetFile(const TTilesetCollection& coll, const std::string& f
   const std::string backup = BackupName(fileName);
   std::error_code ec;
   std::filesystem::rename(fileName, backup, ec);
-  if (ec) return "Cannot rename the tileset file " + fileName + " to " + backup + ": " + ec.message();
+  if (ec) return Msg(TMsg::TilesetCannotRename, {fileName, backup, SystemErrorText(ec)});
   return "";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -141,18 +142,16 @@ void ShiftTempObstacle(TTileset& ts, int32_t dx, int32_t dy) {
 
 std::string AddTempObstacleToTileset(TTileset& ts) {
   TSRCObtacle& ob = ts.TempObstacle;
-  const std::string refused = "The obstacle is not added: ";
-  if (ob.Width == 0 || ob.Height == 0) return refused + "it needs a width and a height of at least one cell";
+  auto refused = [](const std::string& why) { return Msg(TMsg::ObstacleNotAdded, {why}); };
+  if (ob.Width == 0 || ob.Height == 0) return refused(Msg(TMsg::ObstacleNeedsSize));
   if (ob.Width > kMaxObstacleSide || ob.Height > kMaxObstacleSide)
-    return refused + "a tileset file keeps at most 255 cells a side, the obstacle is " + std::to_string(ob.Width) +
-           " x " + std::to_string(ob.Height);
+    return refused(Msg(TMsg::ObstacleTooLarge, {ob.Width, ob.Height}));
   const size_t tiles = std::min(ob.Tiles.size(), ob.Cells.size());
-  if (tiles == 0) return refused + "it has no tile";
+  if (tiles == 0) return refused(Msg(TMsg::ObstacleNoTile));
   for (size_t i = 0; i < tiles; ++i) {
     const TGridPoint& c = ob.Cells[i];
     if (c.X < 0 || c.Y < 0 || c.X >= ob.Width || c.Y >= ob.Height)
-      return refused + "its tile at cell " + CellText(c) + " lies outside its size of " + std::to_string(ob.Width) +
-             " x " + std::to_string(ob.Height);
+      return refused(Msg(TMsg::ObstacleTileOutside, {CellText(c), ob.Width, ob.Height}));
   }
   ts.ViewBitmap.reset();
   ob.Tiles.resize(tiles);
@@ -167,8 +166,7 @@ std::string AddTempObstacleToTileset(TTileset& ts) {
 
 std::string CutObstacleFromPicture(TTileset& ts, TSpriteGenerator& loader, int32_t w, int32_t h) {
   if (w < 1 || h < 1 || w > kMaxObstacleSide || h > kMaxObstacleSide)
-    return "An obstacle from a picture takes 1 to 255 cells a side, not " + std::to_string(w) + " x " +
-           std::to_string(h);
+    return Msg(TMsg::ObstacleFromPictureSize, {w, h});
   const int32_t x0 = loader.CutX, y0 = loader.CutY;
   ResetTempObstacle(ts, w, h);
   TQuietMessages quiet;
@@ -185,8 +183,7 @@ std::string CutObstacleFromPicture(TTileset& ts, TSpriteGenerator& loader, int32
       AddTileToTempObstacle(ts, i, j, loader.TileA);
     }
   if (outside == 0) return "";
-  return std::string(kOutOfRange) + ": " + std::to_string(outside) + " of the " + std::to_string(w * h) +
-         " squares lie outside the picture and stay empty";
+  return Msg(TMsg::ObstacleSquaresOutside, {outside, w * h});
 }
 
 void RemoveLandFromTempObstacle(TTileset& ts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteCollection.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
@@ -73,8 +74,7 @@ std::string BuildTilesetView(const TTileset& ts, TBitmap8& bitmap) {
   TilesetViewSize(ts, w, h);
   if (w * h > kMaxTilesetViewPixels) {
     bitmap.Resize(0, 0);
-    return "The view of tileset \"" + ts.Name + "\" would be " + std::to_string(w) + " x " + std::to_string(h) +
-           " pixels, more than the " + std::to_string(kMaxTilesetViewPixels) + " it may take";
+    return Msg(TMsg::TilesetViewTooLarge, {ts.Name, w, h, kMaxTilesetViewPixels});
   }
   bitmap.Resize(static_cast<int>(w), static_cast<int>(h), 0);
   bitmap.Palette = ts.Palette;

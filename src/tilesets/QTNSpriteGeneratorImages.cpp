@@ -6,6 +6,7 @@
 
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
@@ -149,6 +150,6 @@ std::string SaveWaterStripPcx(const TSpriteGenerator& gen, const std::string& pa
 }
 
 std::string SavePictureBmp(const TSpriteGenerator& gen, const std::string& path) {
-  if (gen.PictureLoaded != 1) return "No picture loaded";
+  if (gen.PictureLoaded != 1) return Msg(TMsg::NoPictureLoaded);
   return SaveWith(path, [&](TByteWriter& out) { WritePictureBmp(gen, out); });
 }

@@ -11,6 +11,7 @@
 #include "generator/GeneratorTestSupport.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageFiles.h"
+#include "platform/Messages.h"
 #include "platform/RunTimeRandom.h"
 #include "starter/StarterTileset.h"
 #include "support/BoxText.h"
@@ -252,7 +253,7 @@ TEST(CompileRun, ASecondRunIsRefusedAndTheFirstKeepsItsInput) {
   });
   const TCompileResult outer = run(&progress, gen);
   EXPECT_EQ(inner.Status, TRunStatus::NothingToDo);
-  EXPECT_EQ(inner.Messages, std::vector<std::string>{kCompileBusy});
+  EXPECT_EQ(inner.Messages, std::vector<std::string>{Msg(TMsg::CompileBusy)});
   ASSERT_EQ(outer.Status, TRunStatus::Completed);
   EXPECT_TRUE(outer.Messages.empty());
   EXPECT_EQ(gen->TemplateKind, 10) << "the closing drawing used the run's copy";

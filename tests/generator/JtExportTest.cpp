@@ -9,6 +9,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "platform/CodePage1251.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 #include "support/TestSupport.h"
 #include "starter/StarterTileset.h"
@@ -331,7 +332,7 @@ TEST(JtExport, SizeQuestions) {
     f.Gen->ItemHigh = c.items - 1;
     TFixedAnswer no(1);
     const std::string said = f.Export("m", false, false, false, kJtAutomaticWater, nullptr, &no);
-    EXPECT_EQ(said, c.answers.empty() ? "" : std::string("nothing: ") + kJtDeclined) << c.items;
+    EXPECT_EQ(said, c.answers.empty() ? "" : "nothing: " + Msg(TMsg::JtDeclined)) << c.items;
     if (c.answers.empty()) {
       EXPECT_TRUE(no.Texts.empty());
       EXPECT_TRUE(FileExists(f.Maps() + "m.map"));

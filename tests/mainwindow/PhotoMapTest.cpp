@@ -85,7 +85,7 @@ TEST(PhotoMap, PicturesOfOtherKindsOrSizesAreRefusedFromTheirHeaders) {
   } cases[] = {
       {"wide.bmp", kPhotoSizeMessage},      {"tall.bmp", kPhotoSizeMessage},  {"deep.bmp", kNot256ColorBmp},
       {"huge.bmp", kPhotoSizeMessage},      {"text.bmp", kNot256ColorBmp},
-      {"gone.bmp", "Cannot read the file " + dir.File("gone.bmp")},
+      {"gone.bmp", "Cannot read " + dir.File("gone.bmp")},
   };
   for (const auto& c : cases) {
     int32_t side = -1;

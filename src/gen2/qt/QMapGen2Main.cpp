@@ -28,6 +28,7 @@
 #include "gen2/QMapGen2MapGeneratorPipeline.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/FitCaption.h"
 #include "platform/qt/QtInterfaces.h"
@@ -105,6 +106,8 @@ int CheckedRadio(const std::vector<QRadioButton*>& radios) {
 
 TMainForm2::TMainForm2(const std::string& startDir, QWidget* parent)
     : QWidget(parent), startDir_(IncludeTrailingSeparator(startDir)) {
+  // The window speaks Russian, and so do the messages it shows.
+  SetMessageLanguage(TLanguage::Russian);
   ownMessages_ = std::make_unique<TQtMessageSink>(this);
   Messages = ownMessages_.get();
   setWindowTitle(Tr("Генератор карт для Веридейн от Quillarn"));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "generator/QKvoGMapGenerator.h"
+#include "mainwindow/LanguageSetting.h"
 #include "mainwindow/WindowBusy.h"
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMap.h"
@@ -857,7 +858,7 @@ struct TMapGeneratorMainGlobals {
   std::unique_ptr<TBitmap8> SpriteSheetCache;
   int32_t MapViewOffsetX = 0, MapViewOffsetY = 0, MapViewLastX = 0, MapViewLastY = 0;
   int32_t ObstacleMouseX = 0, ObstacleMouseY = 0;
-  uint8_t Lang = 1;  // 0 English, 1 Russian, 2 the Russian slang variant
+  TLanguageSetting Lang{1};  // 0 English, 1 Russian, 2 the Russian slang variant; sets the message language
   int32_t PictureOffsetX = 0, PictureOffsetY = 0, PictureLastX = 0, PictureLastY = 0;
   uint8_t SavedJtGraphicQuality = 0, SavedJtWaterAnimation = 0, SavedJtAnimationQuality = 0;
   // The position ParamScroll saw last, per bar; a bar not seen yet counts

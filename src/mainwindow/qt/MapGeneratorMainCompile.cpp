@@ -16,6 +16,7 @@
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "platform/Messages.h"
 #include "platform/QKvoGTypes.h"
 #include "platform/qt/PaintBox.h"
 #include "platform/qt/QtInterfaces.h"
@@ -169,12 +170,7 @@ void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IPr
 // Why a map name cannot be written, in the current language; "" when it can.
 std::string RefusedMapName(const std::string& name) {
   if (!name.empty() && name.find_first_of("/\\") == std::string::npos) return "";
-  static const char* const kTexts[3] = {
-      "Type a map file name first (a name without a folder).",
-      "Сначала введите имя файла карты (без папки).",
-      "Имя файлу дай, без папок.",
-  };
-  return kTexts[Globals.Lang <= 2 ? Globals.Lang : 0];
+  return Msg(TMsg::TypeMapFileName);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QWRXMapLists.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 
 namespace {
@@ -100,11 +101,7 @@ TConvertSettings SettingsOf(TMainForm& f) {
 // The question before a move replaces a file, in the current language.
 bool MayReplace(TMainForm& f, const std::string& target) {
   if (!f.Questions) return false;
-  const bool english = Globals.Lang == 0;
-  const std::string text = english ? "The file " + target + " already exists. Replace it?"
-                                   : "Файл " + target + " уже существует. Заменить его?";
-  return f.Questions->Ask(text, english ? std::vector<std::string>{"Yes", "No"}
-                                : std::vector<std::string>{"Да", "Нет"}) == 0;
+  return f.Questions->Ask(Msg(TMsg::ReplaceExistingFile, {target}), {Msg(TMsg::AnswerYes), Msg(TMsg::AnswerNo)}) == 0;
 }
 
 std::string LowerExtension(const std::string& name) {
@@ -241,7 +238,7 @@ bool CmdExtractKVOmap(TMainForm& f) {
   if (map)
     failure = SaveWRL(*map, ExtractFilePath(chosen), NameStem(ExtractFileName(chosen)), nullptr, false);
   else if (failure.empty())
-    failure = "No game map can be made of " + Globals.CurWRX->FileName;
+    failure = Msg(TMsg::NoGameMapOf, {Globals.CurWRX->FileName});
   ShowFailures(f, {failure});
   return true;
 }
@@ -285,7 +282,7 @@ void CmdDelCurMap(TMainForm& f) {
   if (name.empty()) return;
   std::vector<std::string> failures;
   for (const std::string& file : MapFilesToDelete(ListFiles(Globals.MapListDir, "*"), name))
-    if (!DeleteFileIfExists(Globals.MapListDir + file)) failures.push_back("Cannot delete " + Globals.MapListDir + file);
+    if (!DeleteFileIfExists(Globals.MapListDir + file)) failures.push_back(Msg(TMsg::CannotDeleteFile, {Globals.MapListDir + file}));
   ShowFailures(f, failures);
 }
 

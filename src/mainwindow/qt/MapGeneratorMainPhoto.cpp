@@ -12,6 +12,7 @@
 #include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 #include "platform/qt/QtInterfaces.h"
 
@@ -96,12 +97,12 @@ void CmdOptimizeMap(TMainForm& f) {
   }
   const std::string name = NameStem(ExtractFileName(map->FileName));
   int32_t size = 0;
-  const std::string failure = name.empty() ? "the map has no file name"
+  const std::string failure = name.empty() ? Msg(TMsg::MapHasNoFileName)
                                            : SaveWRL(*map, Globals.StartDir, "", nullptr, false, &size);
   if (failure.empty())
     Log(f, "Success. File saved as " + name + ".wrl. File size: " + std::to_string(size) + " bytes");
   else
-    Log(f, "Optimized, but not saved: " + failure);
+    Log(f, Msg(TMsg::OptimizedNotSaved, {failure}));
 }
 
 void CmdLoadFotoPic(TMainForm& f) {

@@ -20,6 +20,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QTNKvoMapPalette.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 #include "platform/qt/QtInterfaces.h"
 
@@ -38,7 +39,7 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 void ObstacleSizeChanged(TMainForm& f, bool fitted) {
   const TTileset* ts = CurrentTileset();
   if (ts && fitted && !ObstaclePictureFits(ts->TempObstacle.Width, ts->TempObstacle.Height))
-    TellUser(f, ObstacleTooLargeText(ts->TempObstacle.Width, ts->TempObstacle.Height, Globals.Lang));
+    TellUser(f, ObstacleTooLargeText(ts->TempObstacle.Width, ts->TempObstacle.Height));
   UpdateTilesetPageBoxes(f);
 }
 
@@ -153,7 +154,7 @@ void CmdSaveTmpOb2BMP(TMainForm& f) {
   if (ts) {
     const TSRCObtacle& ob = ts->TempObstacle;
     if (!ObstaclePictureFits(ob.Width, ob.Height)) {
-      TellUser(f, ObstacleTooLargeText(ob.Width, ob.Height, Globals.Lang));
+      TellUser(f, ObstacleTooLargeText(ob.Width, ob.Height));
     } else if (const std::unique_ptr<TBitmap8> picture = TempObstacleBitmap(*ts, IsTicked(f.ObstacleShowPassCheck))) {
       TellUser(f, SaveBmp8(Globals.StartDir + kObstacleBmpName, *picture));
     }
@@ -211,7 +212,7 @@ void PassSaveButtonClick(TMainForm& f) {
   // Without a file name there is no file to update (a compiled map that
   // was not named would be written as ".wrl").
   if (ChangeFileExt(ExtractFileName(map.FileName), "").empty()) {
-    TellUser(f, NoMapFileNameText(Globals.Lang));
+    TellUser(f, Msg(TMsg::MapNoFileNameToUpdate));
     return;
   }
   if (map.SpriteCount < kOptimizeBelow) {

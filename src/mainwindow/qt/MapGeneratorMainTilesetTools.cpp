@@ -28,6 +28,7 @@
 #include "mainwindow/qt/TilesetPage.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QTNKvoMapPalette.h"
+#include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
 
 namespace {
@@ -305,7 +306,7 @@ void CmdLoadExtPic(TMainForm& f) {
   // one loads and fits.
   PSpriteGenerator loader = NewSpriteGenerator();
   std::string failure = LoadBmp256(*loader, file);
-  if (failure.empty() && !loader->PictureLoaded) failure = PictureNotReadText(file, Globals.Lang);
+  if (failure.empty() && !loader->PictureLoaded) failure = Msg(TMsg::PictureNotRead, {file});
   if (!failure.empty()) {
     TellUser(f, failure);
     return;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "gen2/qt/CommonProcsQt.h"
 #include "gen2/qt/QMapGen2Main.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "support/QtTestApplication.h"
 #include "support/TestSupport.h"
 #include "tilesets/ComposeFixtures.h"
@@ -258,7 +260,7 @@ TEST_F(DorwickWindow, WithoutATilesetSavingSaysSoAndWritesNothing) {
   EXPECT_EQ(form->TilesetList->count(), 0);
   form->SaveButton->click();
   ASSERT_EQ(messages.Messages.size(), 1u);
-  EXPECT_EQ(messages.Messages[0], "No current tileset: the map was not written");
+  EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::NoCurrentTilesetNotWritten));
   EXPECT_EQ(form->SaveButton->text(), kSaveCaption);
   EXPECT_TRUE(ListFiles(dir.Path(), "*.*").empty());
 }
@@ -281,7 +283,7 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   form->ViewFileEdit->setText("Missing.wrx");
   form->LoadButton->click();
   ASSERT_EQ(messages.Messages.size(), 1u);
-  EXPECT_EQ(messages.Messages[0].rfind("File not found: ", 0), 0u);
+  EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::FileNotFound, {dir.File("Missing.wrx")}));
   EXPECT_EQ(form->ViewedMapFile->Width, 20);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
   // So does a file too short to hold a signature: the view stays as it was.
@@ -294,7 +296,7 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
     form->ViewFileEdit->setText("short.wrx");
     form->LoadButton->click();
     ASSERT_EQ(messages.Messages.size(), 1u) << size;
-    EXPECT_EQ(messages.Messages[0].rfind("Damaged map file: ", 0), 0u) << size;
+    EXPECT_EQ(messages.Messages[0].rfind(MsgIn(TLanguage::Russian, TMsg::MapFileDamagedBecause, {""}), 0), 0u) << size;
     EXPECT_EQ(form->ViewedMapFile->Tiles.size(), tiles) << size;
     EXPECT_EQ(form->MapViewBox->grab().toImage(), shown) << size;
   }
@@ -305,9 +307,58 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   form->ViewFileEdit->setText("cut.wrx");
   form->LoadButton->click();
   ASSERT_EQ(messages.Messages.size(), 1u);
-  EXPECT_NE(messages.Messages[0].find("cut.wrx ends at byte " + std::to_string(saved.size() - 5) + " before its end block"),
-            std::string::npos);
+  EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::WrxEndBlockMissing,
+                                        {dir.File("cut.wrx"), saved.size() - 5}));
   EXPECT_EQ(form->MapViewBox->grab().toImage(), shown);
+}
+
+// The message boxes a window shows while this object lives: their texts and
+// whether they show them as plain text; each box is answered with OK.
+class TShownBoxes {
+ public:
+  TShownBoxes() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      Texts.push_back(box->text().toStdString());
+      Plain.push_back(box->textFormat() == Qt::PlainText);
+      box->button(QMessageBox::Ok)->click();
+    });
+    timer_.start();
+  }
+  std::vector<std::string> Texts;
+  std::vector<bool> Plain;
+
+ private:
+  QTimer timer_;
+};
+
+TEST_F(DorwickWindow, ItsMessagesAreRussianAndPlainText) {
+  WriteTilesetFile(dir);
+  SetMessageLanguage(TLanguage::English);  // whatever ran before, the window speaks Russian
+  TMainForm2 form(dir.Path());
+  form.show();
+  TShownBoxes boxes;
+  // A width of 0 is refused before anything is written.
+  form.WidthEdit->setText("0");
+  form.SaveButton->click();
+  // A folder that does not exist: the write fails.
+  form.WidthEdit->setText("20");
+  form.FileNameEdit->setText("no such folder/map");
+  form.SaveButton->click();
+  // A file that is not there, named like markup: shown as it is.
+  form.Tabs->setCurrentIndex(1);
+  form.ViewFileEdit->setText("<b>Missing</b>.wrx");
+  form.LoadButton->click();
+  const std::vector<std::string> expected = {
+      "Размер карты 0 x 20 вне пределов 1..512 клеток: карта не записана",
+      "Не удалось записать " + dir.File("no such folder/map.wrl") + ": нет такого файла или папки",
+      "Файл не найден: " + dir.File("<b>Missing</b>.wrx"),
+  };
+  EXPECT_EQ(boxes.Texts, expected);
+  EXPECT_EQ(boxes.Plain, std::vector<bool>(expected.size(), true));
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.wrl").empty());
 }
 
 TEST_F(DorwickWindow, AScaleChangeWithoutAMapChangesNothing) {

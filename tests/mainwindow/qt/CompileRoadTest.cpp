@@ -18,6 +18,7 @@
 #include "mainwindow/qt/CompileFixture.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "platform/Messages.h"
 #include "support/ImageDecode.h"
 
 namespace {
@@ -392,7 +393,7 @@ TEST_F(CompileRoad, ADeclinedCloneSizeQuestionWritesNothing) {
   Questions.Answers = {1};
   Compile();
   EXPECT_EQ(Questions.Asked.size(), 1u);
-  EXPECT_EQ(Messages.Messages, std::vector<std::string>{kJtDeclined});
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{Msg(TMsg::JtDeclined)});
   EXPECT_EQ(Files(Dir.File("maps/")), Strings{});
   EXPECT_EQ(Files(Dir.File("terrain/")), Strings{});
   EXPECT_EQ(Globals.CurMap, map);

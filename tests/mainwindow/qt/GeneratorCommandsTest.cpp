@@ -10,6 +10,7 @@
 
 #include "mainwindow/qt/CompileFixture.h"
 #include "mainwindow/qt/DockLayout.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(GeneratorCommands, EachFormatShowsItsOptionGroupAndTheCloneItsName) {
   Messages.Messages.clear();
   f.FormatJtRadio->click();
   ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_NE(Messages.Messages[0].find("inside the program folder"), std::string::npos);
+  EXPECT_EQ(Messages.Messages[0], Msg(TMsg::JtFolderOutside, {"kvo.ini", "../elsewhere", "maps"}));
   EXPECT_EQ(f.MapNameEdit->text().toStdString(), "mine");
   EXPECT_FALSE(f.JtOptionsGroup->isHidden());
 }

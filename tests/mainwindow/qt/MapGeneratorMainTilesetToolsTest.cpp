@@ -18,6 +18,7 @@
 #include "mainwindow/qt/TilesetPageFixture.h"
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "support/BmpFiles.h"
 #include "support/TilesetSupport.h"
 
@@ -391,7 +392,7 @@ TEST_F(TilesetView, AViewTooLargeToDrawIsRefusedWithAMessage) {
   ClickRow(f.TilesetList, 1);
   ASSERT_EQ(Tilesets().Current, huge.get());
   ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_NE(LastMessage().find("pixels"), std::string::npos) << LastMessage();
+  EXPECT_EQ(LastMessage(), Msg(TMsg::TilesetViewTooLarge, {"huge", 323, 284098561, 67108864}));
   EXPECT_EQ(f.TilesetSpritesBox->size(), box);
   EXPECT_NE(Painted(f.TilesetSpritesBox).pixel(1, 1), QColor(Qt::magenta).rgb());
   UpdateTilesetPageBoxes(f);  // said once
@@ -565,7 +566,7 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   Press(f.PictureBox, 130, 70, Qt::LeftButton);  // (128, 64): 192..255 is outside
   EXPECT_EQ(ob.Tiles.size(), 2u);
   ASSERT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_EQ(LastMessage().rfind("Out of range", 0), 0u) << LastMessage();
+  EXPECT_EQ(LastMessage(), Msg(TMsg::ObstacleSquaresOutside, {2, 4}));
   // Sizes outside 1..255 are refused: the obstacle and the edits stay.
   for (const char* size : {"0", "256"}) {
     Messages.Messages.clear();
@@ -583,6 +584,41 @@ TEST_F(PictureImportTest, AClickCutsTheSquareUnderItAndThePickRadiosUseIt) {
   Press(f.PictureBox, 10, 10, Qt::LeftButton);  // (-50, 0)
   EXPECT_EQ(LastMessage(), "Out of range");
   EXPECT_EQ(ts.WaterList.size(), waterNow);
+}
+
+TEST_F(PictureImportTest, RefusalsAndFailedLoadsSpeakTheLanguageOfTheGreetingsRadios) {
+  TMainForm& f = OpenWithStarter();
+  LoadPlainMap();
+  Chooser.Answers = {WritePicture("a.bmp")};
+  SendClick(f.PictureOpenButton);
+  ASSERT_NE(Globals.PictureLoader, nullptr);
+  f.PickObstacleRadio->setChecked(true);
+  f.PictureObstacleWidthEdit->setText("0");
+  f.PictureObstacleHeightEdit->setText("20");
+  const std::string gone = Dir.File("gone.bmp");
+  const struct {
+    uint8_t Lang;
+    std::string Size;  // an obstacle of width 0 cut from the picture
+    std::string Load;  // a picture that is not there
+  } cases[] = {
+      {0, "An obstacle from a picture takes 1 to 255 cells a side, not 0 x 20", "The picture " + gone + " cannot be read."},
+      {1, "Препятствие из картинки бывает от 1 до 255 клеток по стороне, а не 0 x 20",
+       "Не удаётся прочитать картинку " + gone + "."},
+      {2, "Препятствие из картинки бывает от 1 до 255 клеток по стороне, а не 0 x 20",
+       "Не удаётся прочитать картинку " + gone + "."},
+      {0, "An obstacle from a picture takes 1 to 255 cells a side, not 0 x 20", "The picture " + gone + " cannot be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Lang));
+    SelectLanguage(c.Lang);
+    Messages.Messages.clear();
+    Press(f.PictureBox, 70, 70, Qt::LeftButton);
+    EXPECT_EQ(Messages.Messages, std::vector<std::string>{c.Size});
+    Messages.Messages.clear();
+    Chooser.Answers = {gone};
+    SendClick(f.PictureOpenButton);
+    EXPECT_EQ(Messages.Messages, std::vector<std::string>{c.Load});
+  }
 }
 
 // ---------------------------------------------------------------- reports

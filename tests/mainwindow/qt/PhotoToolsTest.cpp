@@ -9,6 +9,7 @@
 #include "mainwindow/PhotoMap.h"
 #include "mainwindow/qt/MapPagesFixture.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "support/PhotoPictures.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(PhotoTools, TheOptimisationMergesWritesOrSaysWhyNot) {
   Globals.CurMap->FileName = "blocked.wrl";
   ForceDirectories(Dir.File("blocked.wrl/"));
   Click(f.PhotoOptimizeButton);
-  EXPECT_NE(Log(f).find("Optimized, but not saved: "), std::string::npos);
+  EXPECT_NE(Log(f).find(Msg(TMsg::OptimizedNotSaved, {""})), std::string::npos);
   EXPECT_TRUE(Globals.CurMap->Loaded);
   EXPECT_EQ(Globals.CurMap->SpriteCount, 1);
 }
