@@ -1,7 +1,7 @@
 // The generator page: the settings record filled from its controls, the
 // template, effect and scroll handlers, the map-format, clone-water and name
-// commands, the preview and map-source commands, the save-game choice and
-// the page's help buttons.
+// commands, the preview and map-source commands and the save-game choice
+// (the page's help buttons run the shared help command).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -339,9 +339,3 @@ void ParamScroll(TMainForm& f, QObject* sender) {
   Globals.LastParamPosition[bar] = bar->value();
   TMainForm::StartTimer(f.PreviewRegenTimer);
 }
-
-void CmdTSts(TMainForm& f) { CmdHelp(f, "TSts"); }
-void CmdJTopts(TMainForm& f) { CmdHelp(f, "JTopts"); }
-void CmdHMapText(TMainForm& f) { CmdHelp(f, "HMapText"); }
-void CmdInvMap(TMainForm& f) { CmdHelp(f, "InvMap"); }
-void CmdBQ(TMainForm& f) { CmdHelp(f, "BQ"); }
