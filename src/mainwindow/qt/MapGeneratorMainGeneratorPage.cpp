@@ -296,15 +296,18 @@ void CmdRegeneratePrev(TMainForm& f) {
 void CmdSaveBackPre(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   if (!gen) return;
-  const TGeneratorRunLock lock(f);
-  const TProgressCaption caption(f.RegenerateButton);
-  f.RegenerateButton->setText("Wait...");
-  QCoreApplication::processEvents();
-  FillGeneratorSettings(f, gen->Settings);
-  Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
-  Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
-  Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
-                       f.Messages));
+  {
+    const TGeneratorRunLock lock(f);
+    const TProgressCaption caption(f.RegenerateButton);
+    f.RegenerateButton->setText("Wait...");
+    QCoreApplication::processEvents();
+    FillGeneratorSettings(f, gen->Settings);
+    Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
+    Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
+    Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
+                         f.Messages));
+  }
+  // After the lock: its end gives the controls their enabled states back.
   ApplyGeneratorHandBack(f, gen->Settings);
 }
 
