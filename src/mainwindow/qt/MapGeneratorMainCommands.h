@@ -48,9 +48,6 @@ void CmdTanslate(TMainForm& form);
 // MapGeneratorMainCompile.cpp: the compile road and the lock of the
 // generator page's settings.
 void CmdCompileMap(TMainForm& form);  // then "FindJTName" for the clone format
-// The compile's option fields of the generator (obstacles, save-game
-// template, non-flat beach, flat minimap, map text) from the controls.
-void ApplyCompileOptions(const TMainForm& form, TGeneratorOptions& options);
 // While it lives the generator page's settings are disabled: the name and
 // formats with their option groups, the tileset list, beach, obstacles,
 // roughness, templates and their bars, effects, options, the regenerate,
