@@ -421,7 +421,7 @@ constexpr TStatisticsLabels kStatistics[] = {
 };
 
 // Bytes per vertex of the preview's buffer.
-constexpr int64_t kVertexBytes = 32;
+constexpr int64_t kVertexBytes = sizeof(TTerrainVertex);
 
 std::string SizeLine(const TStatisticsLabels& l, const char* label, int64_t bytes) {
   return label + std::to_string(bytes) + l.Bytes + std::to_string(bytes / 1024) + l.Kilobytes;

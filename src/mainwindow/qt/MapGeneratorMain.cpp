@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "mainwindow/DefaultMapName.h"
 #include "mainwindow/qt/DockLayout.h"

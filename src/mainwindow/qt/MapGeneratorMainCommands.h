@@ -48,9 +48,6 @@ void CmdTanslate(TMainForm& form);
 // MapGeneratorMainCompile.cpp: the compile road and the lock of the
 // generator page's settings.
 void CmdCompileMap(TMainForm& form);  // then "FindJTName" for the clone format
-// The compile's option fields of the generator (obstacles, save-game
-// template, non-flat beach, flat minimap, map text) from the controls.
-void ApplyCompileOptions(const TMainForm& form, TGeneratorOptions& options);
 // While it lives the generator page's settings are disabled: the name and
 // formats with their option groups, the tileset list, beach, obstacles,
 // roughness, templates and their bars, effects, options, the regenerate,
@@ -84,11 +81,6 @@ void CmdSaveBackPre(TMainForm& form);
 bool CmdFindJTName(TMainForm& form);       // true: JtOptionsToggleButton is clicked
 void CmdSelectSaveFileForMap(TMainForm& form);
 bool CmdCheckWRXMapType(TMainForm& form);  // true: WrxOptionsToggleButton is clicked
-void CmdTSts(TMainForm& form);
-void CmdJTopts(TMainForm& form);
-void CmdHMapText(TMainForm& form);
-void CmdInvMap(TMainForm& form);
-void CmdBQ(TMainForm& form);
 // The map sources of the program folder into BackupList (descriptions,
 // sorted by file name); no LoadBakup runs meanwhile.
 void FillBackupList(TMainForm& form);
@@ -226,8 +218,9 @@ void ObstacleHeightEditChange(TMainForm& form);
 void PassSaveButtonClick(TMainForm& form);  // refuses a map derived from a WRX file
 
 // MapGeneratorMainHelp.cpp: the welcome, instructions and help texts. One
-// body for every help command of the table ("Inctructions" and the names
-// beginning with H), told apart by name.
+// body for every help command of the table ("Inctructions", the names
+// beginning with H and the generator page's "TSts", "JTopts", "HMapText",
+// "InvMap" and "BQ"), told apart by name.
 void CmdHelp(TMainForm& form, const std::string& name);
 
 // ---------------------------------------------------------------------------

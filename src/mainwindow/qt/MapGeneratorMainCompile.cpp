@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <optional>
 
 #include "mainwindow/DefaultMapName.h"
 #include "mainwindow/qt/ControlCaptions.h"
@@ -173,21 +172,20 @@ std::string RefusedMapName(const std::string& name) {
   return Msg(TMsg::TypeMapFileName);
 }
 
-}  // namespace
-
-// The compile's option fields of the generator from the page's controls.
+// The option fields only the compile reads (obstacles, save-game template,
+// map text) from the page's controls; ApplyGeneratorOptions sets the others.
 void ApplyCompileOptions(const TMainForm& f, TGeneratorOptions& o) {
   o.ObstaclesOn = Ticked(f.ObstaclesCheck) && !Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
   o.SaveFileTemplate = Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
   o.ObstacleRing = Ticked(f.ObstacleCornerRingCheck) ? 1 : 0;
   o.ObstaclesOnLand = Ticked(f.ObstaclesEverywhereCheck) ? 1 : 0;
   o.ObstacleAmount = static_cast<uint16_t>(f.ObstacleAmountBar->value());
-  o.NonFlatBeach = Ticked(f.NonFlatBeachCheck) ? 1 : 0;
-  o.FlatMinimap = Ticked(f.FlatMinimapCheck) ? 1 : 0;
   o.AddText = Ticked(f.MapTextCheck) ? 1 : 0;
   o.MapText = ToStd(f.MapTextEdit->text());
   o.LargeFont = Ticked(f.MapTextFrameCheck) ? 1 : 0;
 }
+
+}  // namespace
 
 void CmdCompileMap(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();

@@ -1,7 +1,7 @@
 // The generator page: the settings record filled from its controls, the
 // template, effect and scroll handlers, the map-format, clone-water and name
-// commands, the preview and map-source commands, the save-game choice and
-// the page's help buttons.
+// commands, the preview and map-source commands and the save-game choice
+// (the page's help buttons run the shared help command).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -296,15 +296,18 @@ void CmdRegeneratePrev(TMainForm& f) {
 void CmdSaveBackPre(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   if (!gen) return;
-  const TGeneratorRunLock lock(f);
-  const TProgressCaption caption(f.RegenerateButton);
-  f.RegenerateButton->setText("Wait...");
-  QCoreApplication::processEvents();
-  FillGeneratorSettings(f, gen->Settings);
-  Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
-  Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
-  Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
-                       f.Messages));
+  {
+    const TGeneratorRunLock lock(f);
+    const TProgressCaption caption(f.RegenerateButton);
+    f.RegenerateButton->setText("Wait...");
+    QCoreApplication::processEvents();
+    FillGeneratorSettings(f, gen->Settings);
+    Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
+    Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
+    Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
+                         f.Messages));
+  }
+  // After the lock: its end gives the controls their enabled states back.
   ApplyGeneratorHandBack(f, gen->Settings);
 }
 
@@ -339,9 +342,3 @@ void ParamScroll(TMainForm& f, QObject* sender) {
   Globals.LastParamPosition[bar] = bar->value();
   TMainForm::StartTimer(f.PreviewRegenTimer);
 }
-
-void CmdTSts(TMainForm& f) { CmdHelp(f, "TSts"); }
-void CmdJTopts(TMainForm& f) { CmdHelp(f, "JTopts"); }
-void CmdHMapText(TMainForm& f) { CmdHelp(f, "HMapText"); }
-void CmdInvMap(TMainForm& f) { CmdHelp(f, "InvMap"); }
-void CmdBQ(TMainForm& f) { CmdHelp(f, "BQ"); }

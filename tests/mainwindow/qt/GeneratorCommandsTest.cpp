@@ -213,6 +213,22 @@ TEST_F(GeneratorCommands, ASavedSketchComesBackThroughTheBackupTemplate) {
   EXPECT_GT(water, 500);
 }
 
+// The sketch that "SaveToFile" draws hands its values back to the page once
+// the page is unlocked again: drawing the save-game template disables the
+// backup copy.
+TEST_F(GeneratorCommands, SavingTheSketchHandsItsValuesBackToTheUnlockedPage) {
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.SaveBackupCheck->isEnabled());
+  f.TemplateSaveFileRadio->click();
+  f.PreviewRegenTimer->stop();  // the redraw it asks for has not come yet
+  f.PreviewSaveButton->click();
+  EXPECT_FALSE(f.SaveBackupCheck->isEnabled());
+  f.TemplateIronCrossRadio->click();
+  f.PreviewRegenTimer->stop();
+  f.PreviewSaveButton->click();
+  EXPECT_TRUE(f.SaveBackupCheck->isEnabled());
+}
+
 TEST_F(GeneratorCommands, AScrollAsksForOneRedrawPerChangeOfEachBar) {
   TMainForm& f = Start();
   TMapGenerator& gen = *Globals.Generator;
