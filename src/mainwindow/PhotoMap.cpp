@@ -31,12 +31,14 @@ void PrepareFitting(TSpriteGenerator& loader) {
   loader.ColorHigh = 255;
 }
 
+// The map is named after the file it is written as (name + ".wrl"), so that
+// a later save under its own name replaces that file.
 PKvoMap CutIntoMap(TSpriteGenerator& loader, int32_t side, const std::string& name, IProgress* progress) {
   const int cut = side == kPhotoSideFull ? 64 : 32;
   const uint8_t scale = side == kPhotoSideFull ? 1 : 2;
   PKvoMap gm = NewKvoMap();
   gm->Palette = loader.Palette;
-  gm->FileName = name;
+  gm->FileName = name + ".wrl";
   gm->Width = gm->Height = gm->ViewWidth = gm->ViewHeight = kMapSize;
   gm->SpriteCount = kMapCells;
   gm->Sprites.resize(kMapCells);
