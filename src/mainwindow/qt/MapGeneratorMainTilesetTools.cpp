@@ -300,7 +300,7 @@ void CmdLoadExtPic(TMainForm& f) {
     return;
   }
   if (!f.FileDialog) return;
-  const std::string file = f.FileDialog->OpenFile(Globals.StartDir, "256 color BMP|*.bmp");
+  const std::string file = f.FileDialog->OpenFile(Globals.StartDir, "*.bmp 256 color BMP|*.bmp");
   if (file.empty()) return;
   // Loaded and fitted apart: the picture shown so far stays unless the new
   // one loads and fits.
