@@ -192,11 +192,9 @@ void OpenWrx(TMainForm& f, const std::string& name) {
     return;
   }
   Globals.CurWRX = std::move(fresh);
-  std::string why;
-  PKvoMap map = GameMapOfCurWRX(&why);
-  ReplaceCurMap(f, map ? std::move(map) : NewKvoMap(), 2);
+  const std::string why = ReplaceCurMapFromCurWRX(f);
   ShowWrxLoaded(f);
-  if (!why.empty()) ShowFailures(f, {why});
+  ShowFailures(f, {why});
 }
 
 std::string SelectedFile(const TMainForm& f) {

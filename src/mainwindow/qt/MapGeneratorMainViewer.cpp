@@ -75,12 +75,8 @@ void ShowTilesets(TMainForm& f, QTreeWidget* list) {
 
 void ShowViewerPage(TMainForm& f) {
   f.PickCornerMode = 0;
-  if (f.MapSource == 2 && Globals.CurWRX && !CurMapLoaded() && MayRun(f, kReplacesMap)) {
-    std::string failure;
-    PKvoMap map = GameMapOfCurWRX(&failure);
-    ReplaceCurMap(f, map ? std::move(map) : NewKvoMap(), 2);
-    TellUser(f, failure);
-  }
+  if (f.MapSource == 2 && Globals.CurWRX && !CurMapLoaded() && MayRun(f, kReplacesMap))
+    TellUser(f, ReplaceCurMapFromCurWRX(f));
   if (CurMapLoaded() && !Globals.MapViewBitmap && MayRun(f, kReadsMap)) {
     if (IsTicked(f.ShowPassCheck)) DoCommand(f, "GenPassGrid");
     Globals.MapViewBitmap = RenderView(f);
