@@ -5,6 +5,7 @@
 #include <span>
 
 #include "mainwindow/Converter.h"
+#include "mainwindow/TilesetTools.h"
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
 #include "platform/Messages.h"
@@ -21,22 +22,14 @@ void Say(IMessageSink* messages, const std::string& text) {
   if (messages) messages->ShowMessage(text);
 }
 
-// The fitting tables of the picture loader: every picture colour without a
-// slot, the free slots 64..95 and 128..159.
-void PrepareFitting(TSpriteGenerator& loader) {
-  loader.Colors.assign(256, kNoSlot);
-  loader.Counts.assign(256, 0);
-  for (int s = 64; s <= 159; ++s)
-    if (s <= 95 || s >= 128) loader.Counts[s] = 100;
-  loader.ColorHigh = 255;
-}
-
+// The map is named after the file it is written as (name + ".wrl"), so that
+// a later save under its own name replaces that file.
 PKvoMap CutIntoMap(TSpriteGenerator& loader, int32_t side, const std::string& name, IProgress* progress) {
   const int cut = side == kPhotoSideFull ? 64 : 32;
   const uint8_t scale = side == kPhotoSideFull ? 1 : 2;
   PKvoMap gm = NewKvoMap();
   gm->Palette = loader.Palette;
-  gm->FileName = name;
+  gm->FileName = name + ".wrl";
   gm->Width = gm->Height = gm->ViewWidth = gm->ViewHeight = kMapSize;
   gm->SpriteCount = kMapCells;
   gm->Sprites.resize(kMapCells);
@@ -102,7 +95,7 @@ TPhotoMapRun MakePhotoMap(const std::string& picture, const TPalette& mapPalette
     return run;
   }
   log("Load complete. Compiling map...");
-  PrepareFitting(*loader);
+  PreparePictureFitting(*loader);
   if (!FitPictureToPalette(*loader, mapPalette, messages, progress)) return run;
 
   const std::string name = NameStem(fileName);

@@ -36,7 +36,8 @@ struct TPhotoMapRun {
 // and cut row by row ("Make map n %" before each of the 112 rows, with the
 // window's pending events processed). Sprite n lies at row n div 112,
 // column n mod 112 and shows that square (pass type land); its cell is that
-// cell and the minimap takes its pixel at row 32, column 32.
+// cell and the minimap takes its pixel at row 32, column 32. The map's
+// FileName is the file written ("<name>.wrl"), also when it was not written.
 //
 // A refusal (file, kind or size of the picture, colours that do not fit)
 // goes to messages and gives no map. log receives the lines of the photo

@@ -3,6 +3,7 @@
 #include "generator/QKvoGMapGenerator.h"
 #include "mainwindow/EditNumber.h"
 #include "platform/Messages.h"
+#include "tilesets/QTNSpriteGenerator.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ std::string CacheStatisticText(const TMapGenerator& gen) {
   return "Элементов в кэше " + std::to_string(gen.CacheCount) + "\r\n" + "Обращений в кэш  " +
          std::to_string(gen.CacheRequests) + "\r\n" + "Удачных запросов " + std::to_string(gen.CacheHits) + "\r\n" +
          "Дополнений в кэш " + std::to_string(gen.CacheAdditions) + "\r\n" + gen.CacheLog;
+}
+
+void PreparePictureFitting(TSpriteGenerator& loader) {
+  loader.Colors.assign(256, kNoSlot);
+  loader.Counts.assign(256, 0);
+  for (int s = 64; s <= 159; ++s)
+    if (s <= 95 || s >= 128) loader.Counts[static_cast<size_t>(s)] = 100;
+  loader.ColorHigh = 255;
 }
 
 bool ObstaclePictureFits(int32_t width, int32_t height) {

@@ -2,8 +2,9 @@
 // What kelvane's tileset page works out without its window: the sprite
 // under a point of the map's sprite sheet, colour numbers typed into edits,
 // the class the class radios give an added sprite, the palette report, the
-// tile-cache statistics, the size up to which the obstacle editor draws its
-// picture, and two of the page's messages.
+// tile-cache statistics, the fitting tables of a picture import, the size up
+// to which the obstacle editor draws its picture, and two of the page's
+// messages.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/Bitmap.h"
 
 struct TMapGenerator;
+struct TSpriteGenerator;
 
 // The map sprites box shows the map's sprite sheet: 3 sprites a row, each
 // in a 65-pixel cell (the sprite and a one-pixel gap).
@@ -48,6 +50,11 @@ std::string CacheStatisticText(const TMapGenerator& gen);
 // this many pixels; a larger obstacle is edited and saved all the same.
 inline constexpr int64_t kMaxObstaclePicturePixels = int64_t(16) << 20;
 bool ObstaclePictureFits(int32_t width, int32_t height);
+
+// The fitting tables of a picture loader before FitPictureToPalette: no
+// picture colour has a slot yet, slots 64..95 and 128..159 are free, the
+// colour count is 255.
+void PreparePictureFitting(TSpriteGenerator& loader);
 
 // An obstacle too large to draw, in the message language.
 std::string ObstacleTooLargeText(int32_t width, int32_t height);

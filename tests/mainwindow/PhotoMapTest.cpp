@@ -41,7 +41,7 @@ TEST(PhotoMap, BothSizesGiveOneSpritePerCellShowingItsSquare) {
     EXPECT_TRUE(messages.Messages.empty());
     const TKvoMap& gm = *run.Map;
     EXPECT_EQ(gm.Loaded, 1);
-    EXPECT_EQ(gm.FileName, "photo");
+    EXPECT_EQ(gm.FileName, "photo.wrl");
     EXPECT_EQ(gm.SpriteCount, 12544);
     EXPECT_EQ(gm.Width, 112);
     EXPECT_EQ(gm.ViewHeight, 112);
@@ -128,6 +128,24 @@ TEST(PhotoMap, AMapThatCannotBeWrittenIsMadeAndTheLogSaysWhy) {
   EXPECT_NE(run.SaveFailure, "");
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[2], "Map complete, but not saved: " + run.SaveFailure);
+}
+
+// The map's own file name is the file it was written as, so that a later
+// save under its own name (the optimisation, "Update map file") replaces
+// that file and no other map, also for a picture name with a dot in it.
+TEST(PhotoMap, ALaterSaveUnderItsOwnNameReplacesTheFileTheMapWasWrittenAs) {
+  TTempDir dir;
+  WritePicture(dir.File("lake.v2.bmp"), kPhotoSideHalf);
+  WriteBytes(dir.File("lake.wrl"), {'o', 't', 'h', 'e', 'r'});
+  TKvoMap shown = MakeTestMap(1);
+  const TPhotoMapRun run = MakePhotoMap(dir.File("lake.v2.bmp"), shown.Palette, dir.Path(), nullptr, nullptr,
+                                        [](const std::string&) {});
+  ASSERT_TRUE(run.Map);
+  ASSERT_EQ(run.SaveFailure, "");
+  EXPECT_EQ(run.Map->FileName, "lake.v2.wrl");
+  ASSERT_EQ(SaveWRL(*run.Map, dir.Path(), "", nullptr, false), "");
+  EXPECT_EQ(ReadBytes(dir.File("lake.wrl")), (std::vector<uint8_t>{'o', 't', 'h', 'e', 'r'}));
+  EXPECT_EQ(FileSize(dir.File("lake.v2.wrl")), 51431179);
 }
 
 TEST(PhotoMap, ColoursThatDoNotFitAreRefusedWithTheFittingsMessage) {

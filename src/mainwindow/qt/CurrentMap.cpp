@@ -16,18 +16,15 @@ void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source) {
   form.MapSource = source;
 }
 
-PKvoMap GameMapOfCurWRX(std::string* failure) {
-  if (failure) failure->clear();
+std::string ReplaceCurMapFromCurWRX(TMainForm& form) {
   TWRXMap* root = Globals.CurWRX.get();
-  if (!root || root->Children.empty() || !root->Children.front()) return nullptr;
   std::string why;
-  PKvoMap map = BuildKvoMap(*root->Children.front(), false, &why);
-  if (!map) {
-    if (failure) *failure = why;
-    return nullptr;
-  }
-  if (map->FileName.empty()) map->FileName = root->FileName;
-  return map;
+  PKvoMap map;
+  if (root && !root->Children.empty() && root->Children.front())
+    map = BuildKvoMap(*root->Children.front(), false, &why);
+  if (map && map->FileName.empty()) map->FileName = root->FileName;
+  ReplaceCurMap(form, map ? std::move(map) : NewKvoMap(), 2);
+  return why;
 }
 
 void ShowFailures(TMainForm& form, const std::vector<std::string>& failures) {

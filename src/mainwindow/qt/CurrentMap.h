@@ -22,11 +22,11 @@ void DropMapViews(TMainForm& form);
 // views of the old one are dropped.
 void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source);
 
-// The game map of the first map of CurWRX, named after the WRX file so that
-// previews, optimisation and the move find their file. Null when CurWRX has
-// no map or its map cannot be a game map; then *failure (when given) says
-// why ("" when there is simply none).
-PKvoMap GameMapOfCurWRX(std::string* failure);
+// CurMap := the game map of the first map of CurWRX (source 2), named after
+// the WRX file so that previews, optimisation and the move find their file;
+// an empty map that is not loaded when CurWRX has no map or its map cannot
+// be a game map. Returns why it cannot be one ("" when there is simply none).
+std::string ReplaceCurMapFromCurWRX(TMainForm& form);
 
 // The failures of one click in one message (empty texts are none);
 // nothing when there are none.

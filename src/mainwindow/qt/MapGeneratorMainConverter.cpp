@@ -19,11 +19,11 @@
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
-#include "mainwindow/qt/MapViewPaint.h"
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QWRXMapLists.h"
 #include "platform/FileUtils.h"
 #include "platform/Messages.h"
+#include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
 
 namespace {
@@ -192,11 +192,9 @@ void OpenWrx(TMainForm& f, const std::string& name) {
     return;
   }
   Globals.CurWRX = std::move(fresh);
-  std::string why;
-  PKvoMap map = GameMapOfCurWRX(&why);
-  ReplaceCurMap(f, map ? std::move(map) : NewKvoMap(), 2);
+  const std::string why = ReplaceCurMapFromCurWRX(f);
   ShowWrxLoaded(f);
-  if (!why.empty()) ShowFailures(f, {why});
+  ShowFailures(f, {why});
 }
 
 std::string SelectedFile(const TMainForm& f) {
@@ -392,9 +390,7 @@ void PaintConvPreviewBox(TMainForm& f, QPainter& painter) {
   const QRect box = f.ConvPreviewBox->rect();
   if (CurMapLoaded() && MayRun(f, kReadsMap)) {
     if (const std::shared_ptr<TBitmap8> minimap = MinimapBitmap(*Globals.CurMap)) {
-      QImage picture(minimap->Pixels.data(), minimap->Width, minimap->Height, minimap->Width, QImage::Format_Indexed8);
-      picture.setColorTable(ColourTableOf(minimap->Palette));
-      painter.drawImage(box, picture);
+      painter.drawImage(box, WrapBitmap8(*minimap));
       return;
     }
   }

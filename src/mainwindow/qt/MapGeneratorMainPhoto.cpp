@@ -11,6 +11,7 @@
 #include "mainwindow/PhotoMap.h"
 #include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "mainwindow/qt/TilesetPage.h"
 #include "platform/FileUtils.h"
 #include "platform/Messages.h"
 #include "platform/qt/PaintBox.h"
@@ -21,13 +22,9 @@ namespace {
 constexpr const char* kOpenMapFirst =
     "Сначала откройте карту KVO (вкладка \"Конвертер\")\r\nYou need to open KVO map first (\"Converter\" tab)";
 
-bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
 void Enable(std::initializer_list<QWidget*> controls, bool enabled) {
   for (QWidget* c : controls)
     if (c) c->setEnabled(enabled);
-}
-void Say(TMainForm& f, const std::string& text) {
-  if (f.Messages) f.Messages->ShowMessage(text);
 }
 
 // A line of the photo log (each line ends with a line break).
@@ -39,9 +36,9 @@ void Log(TMainForm& f, const std::string& line) {
 
 // The block size of the coarsening the radios ask for; 0 for none.
 int CoarseningBlock(const TMainForm& f) {
-  if (Checked(f.DecreaseNoneRadio)) return 0;
-  if (Checked(f.Decrease8Radio)) return 8;
-  if (Checked(f.Decrease4Radio)) return 4;
+  if (IsTicked(f.DecreaseNoneRadio)) return 0;
+  if (IsTicked(f.Decrease8Radio)) return 8;
+  if (IsTicked(f.Decrease4Radio)) return 4;
   return 2;
 }
 
@@ -68,7 +65,7 @@ void CmdCompareRTables(TMainForm& f) {
 
 void CmdOptimizeMap(TMainForm& f) {
   if (!CurMapLoaded()) {
-    Say(f, "Map not loaded");
+    TellUser(f, "Map not loaded");
     return;
   }
   if (f.ShowSpritesCheck) f.ShowSpritesCheck->setChecked(false);
@@ -108,7 +105,7 @@ void CmdOptimizeMap(TMainForm& f) {
 void CmdLoadFotoPic(TMainForm& f) {
   if (f.PhotoLogMemo) f.PhotoLogMemo->clear();
   if (!CurMapLoaded()) {
-    Say(f, kOpenMapFirst);
+    TellUser(f, kOpenMapFirst);
     return;
   }
   TFileDialogState& dialog = f.FileDialogState;

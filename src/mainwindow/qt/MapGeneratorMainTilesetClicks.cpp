@@ -32,8 +32,6 @@ constexpr const char* kWrxUpdateRefused =
 // "Update map file" merges identical sprites of smaller maps first.
 constexpr uint16_t kOptimizeBelow = 1000;
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // The obstacle editor's size from the edits, with a note when the picture
 // becomes too large to draw.
 void ObstacleSizeChanged(TMainForm& f, bool fitted) {
@@ -109,8 +107,8 @@ void TilesetLoadButtonClick(TMainForm& f) { ShowTilesetList(f.TilesetManagerList
 void TilesetManagerListClick(TMainForm& f) {
   const TTileset* ts = SelectFromList(f.TilesetManagerList);
   if (!ts) return;
-  if (f.TilesetNameEdit) f.TilesetNameEdit->setText(Utf8(ts->Name));
-  if (f.TilesetFileEdit) f.TilesetFileEdit->setText(Utf8(ExtractFileName(ts->FileName)));
+  if (f.TilesetNameEdit) f.TilesetNameEdit->setText(QString::fromStdString(ts->Name));
+  if (f.TilesetFileEdit) f.TilesetFileEdit->setText(QString::fromStdString(ExtractFileName(ts->FileName)));
   UpdateTilesetPageBoxes(f);
 }
 

@@ -300,7 +300,7 @@ void CmdLoadExtPic(TMainForm& f) {
     return;
   }
   if (!f.FileDialog) return;
-  const std::string file = f.FileDialog->OpenFile(Globals.StartDir, "256 color BMP|*.bmp");
+  const std::string file = f.FileDialog->OpenFile(Globals.StartDir, "*.bmp 256 color BMP|*.bmp");
   if (file.empty()) return;
   // Loaded and fitted apart: the picture shown so far stays unless the new
   // one loads and fits.
@@ -312,12 +312,7 @@ void CmdLoadExtPic(TMainForm& f) {
     return;
   }
   std::unique_ptr<TBitmap8> shown = PicturePreviewBitmap(*loader);
-  // The fitting tables: no colour has a slot yet; slots 64..95 and 128..159 are free.
-  loader->Colors.assign(256, kNoSlot);
-  loader->Counts.assign(256, 0);
-  for (int s = 64; s <= 159; ++s)
-    if (s <= 95 || s >= 128) loader->Counts[static_cast<size_t>(s)] = 100;
-  loader->ColorHigh = 255;
+  PreparePictureFitting(*loader);
   if (!FitPictureToPalette(*loader, Globals.CurMap->Palette, f.Messages)) return;
   Globals.PictureOffsetX = Globals.PictureOffsetY = 0;
   Globals.PictureLoader = std::move(loader);

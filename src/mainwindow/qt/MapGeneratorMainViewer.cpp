@@ -14,9 +14,9 @@
 #include "mainwindow/MapViewer.h"
 #include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/DockLayout.h"
-#include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/MapViewPaint.h"
+#include "mainwindow/qt/TilesetPage.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "platform/FileUtils.h"
 #include "platform/qt/PaintBox.h"
@@ -27,12 +27,10 @@ constexpr TCommandClass kReadsMap{false, 0, kCurMap};
 constexpr TCommandClass kReplacesMap{false, kCurMap, kCurWRX};
 constexpr TCommandClass kMakesTilesets{false, kTilesets, 0};
 
-bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
-
 // The overlay the view is rendered with: the pass colours while "Show
 // passability" is ticked (made again when the map's views were dropped).
 const TMapGrid* ViewOverlay(TMainForm& f) {
-  if (!Checked(f.ShowPassCheck)) return nullptr;
+  if (!IsTicked(f.ShowPassCheck)) return nullptr;
   if (!f.PassOverlay) FillPassOverlay(*Globals.CurMap, f.PassOverlay);
   return f.PassOverlay.get();
 }
@@ -72,22 +70,15 @@ void PlaceView(TMainForm& f) {
 void ShowTilesets(TMainForm& f, QTreeWidget* list) {
   if (!Globals.Tilesets && MayRun(f, kMakesTilesets))
     Globals.Tilesets = NewTilesetCollection(Globals.StartDir, f.Messages);
-  if (!Globals.Tilesets) return;
-  TTextTable table;
-  FillTilesetList(*Globals.Tilesets, table, false);
-  ShowTextTable(list, table);
+  if (Globals.Tilesets) ShowTilesetList(list, false);
 }
 
 void ShowViewerPage(TMainForm& f) {
   f.PickCornerMode = 0;
-  if (f.MapSource == 2 && Globals.CurWRX && !CurMapLoaded() && MayRun(f, kReplacesMap)) {
-    std::string failure;
-    PKvoMap map = GameMapOfCurWRX(&failure);
-    ReplaceCurMap(f, map ? std::move(map) : NewKvoMap(), 2);
-    if (!failure.empty() && f.Messages) f.Messages->ShowMessage(failure);
-  }
+  if (f.MapSource == 2 && Globals.CurWRX && !CurMapLoaded() && MayRun(f, kReplacesMap))
+    TellUser(f, ReplaceCurMapFromCurWRX(f));
   if (CurMapLoaded() && !Globals.MapViewBitmap && MayRun(f, kReadsMap)) {
-    if (Checked(f.ShowPassCheck)) DoCommand(f, "GenPassGrid");
+    if (IsTicked(f.ShowPassCheck)) DoCommand(f, "GenPassGrid");
     Globals.MapViewBitmap = RenderView(f);
   }
   if (f.ViewerBox) f.ViewerBox->update();
@@ -101,11 +92,11 @@ void CmdCrPreview(TMainForm& f) {
   const std::string base = Globals.StartDir + NameStem(ExtractFileName(gm.FileName)) + "Preview";
   const uint8_t step = PreviewStep(f.PreviewSizeCombo ? f.PreviewSizeCombo->currentIndex() : -1);
   std::string failure;
-  if (Checked(f.PreviewPngRadio))
+  if (IsTicked(f.PreviewPngRadio))
     failure = SaveMapPNG(gm, base + ".png", step);
-  else if (Checked(f.PreviewJpgRadio))
+  else if (IsTicked(f.PreviewJpgRadio))
     failure = SaveMapJPEG(gm, base, step, static_cast<uint8_t>(f.JpegQualityBar ? f.JpegQualityBar->value() : 50));
-  if (!failure.empty()) ShowFailures(f, {failure});
+  TellUser(f, failure);
 }
 
 void CmdGenPassGrid(TMainForm& f) {
@@ -113,7 +104,7 @@ void CmdGenPassGrid(TMainForm& f) {
     f.PassOverlay.reset();
     return;
   }
-  if (Checked(f.ShowPassCheck))
+  if (IsTicked(f.ShowPassCheck))
     FillPassOverlay(*Globals.CurMap, f.PassOverlay);
   else
     f.PassOverlay.reset();

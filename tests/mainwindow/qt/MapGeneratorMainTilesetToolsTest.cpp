@@ -482,7 +482,7 @@ TEST_F(PictureImportTest, LoadingNeedsAMapAndAFailedOpenKeepsThePictureShown) {
   Chooser.Answers = {WritePicture("a.bmp")};
   SendClick(f.PictureOpenButton);
   EXPECT_EQ(Chooser.LastFolder, Dir.Path());
-  EXPECT_EQ(Chooser.LastFilter, "256 color BMP|*.bmp");
+  EXPECT_EQ(Chooser.LastFilter, "*.bmp 256 color BMP|*.bmp");
   ASSERT_NE(Globals.PictureLoader, nullptr);
   ASSERT_NE(Globals.LoadedPictureBitmap, nullptr);
   EXPECT_EQ(Globals.LoadedPictureBitmap->Width, 240);

@@ -64,7 +64,7 @@ TEST_F(PhotoTools, APhotoMapReplacesTheMapShownAndOtherCommandsWaitMeanwhile) {
   ASSERT_NE(Globals.CurMap, shown);
   EXPECT_EQ(Globals.CurMap->SpriteCount, 12544);
   EXPECT_TRUE(Globals.CurMap->Loaded);
-  EXPECT_EQ(Globals.CurMap->FileName, "photo");
+  EXPECT_EQ(Globals.CurMap->FileName, "photo.wrl");
   EXPECT_EQ(f.MapSource, 0);
   EXPECT_FALSE(shown->Busy);
   EXPECT_FALSE(Globals.MapViewBitmap);  // the view of the old map is gone
