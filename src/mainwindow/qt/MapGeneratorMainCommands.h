@@ -162,8 +162,6 @@ void PaintConvPreviewBox(TMainForm& form, QPainter& painter);
 void CmdLoadExtPic(TMainForm& form);
 void CmdProcessSprite2(TMainForm& form);
 void CmdPlaceSprToObt(TMainForm& form);
-void CmdMakeOB(TMainForm& form);
-void CmdTsetRnm(TMainForm& form);
 void CmdDeleteLandFromGenerator(TMainForm& form);
 void CmdDeleteBWaterFromGenerator(TMainForm& form);
 void CmdDeleteWaterFromGenerator(TMainForm& form);

@@ -415,11 +415,6 @@ void TilesetLabelEdited(TMainForm& f, QObject* sender) {
   TellUser(f, failure);
 }
 
-// ---------------------------------------------------------------- help
-
-void CmdMakeOB(TMainForm& f) { CmdHelp(f, "MakeOB"); }
-void CmdTsetRnm(TMainForm& f) { CmdHelp(f, "TsetRnm"); }
-
 // ---------------------------------------------------------------- paint
 
 void PaintTilesetPageBox(TMainForm& f, QObject* box, QPainter& painter) {
