@@ -95,8 +95,10 @@ void OnResizeTimer(TMainForm& f) {
 
 // The sketch picture of the generator copied into the window's picture, the
 // box sized to it. Nothing is built while a compile runs (its sketch is the
-// scale-16 one).
+// scale-16 one). A tick inside the 3D switch (its message boxes) waits for
+// its end: the switch sizes the box for the 3D view.
 void OnPreviewDrawTimer(TMainForm& f) {
+  if (f.Switching3D) return f.PreviewDrawTimer->start();  // ticks again
   f.PreviewDrawTimer->stop();
   if (Preview().D3DActive) return;
   TMapGenerator* gen = IdleGenerator();
