@@ -13,13 +13,13 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 #include <optional>
 
 #include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "mainwindow/qt/TilesetPage.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
 #include "preview3d/qt/GL3DDevice.h"
@@ -95,8 +95,10 @@ void OnResizeTimer(TMainForm& f) {
 
 // The sketch picture of the generator copied into the window's picture, the
 // box sized to it. Nothing is built while a compile runs (its sketch is the
-// scale-16 one).
+// scale-16 one). A tick inside the 3D switch (its message boxes) waits for
+// its end: the switch sizes the box for the 3D view.
 void OnPreviewDrawTimer(TMainForm& f) {
+  if (f.Switching3D) return f.PreviewDrawTimer->start();  // ticks again
   f.PreviewDrawTimer->stop();
   if (Preview().D3DActive) return;
   TMapGenerator* gen = IdleGenerator();
@@ -226,15 +228,6 @@ class TSwitchScope {
   TMainForm& f_;
 };
 
-// The rows of a tileset list with its selected row.
-TTextTable ListOf(const QTreeWidget& list) {
-  TTextTable table;
-  for (int i = 0; i < list.topLevelItemCount(); ++i)
-    table.Rows.push_back({list.topLevelItem(i)->text(0).toUtf8().toStdString()});
-  table.Selected = list.currentItem() ? list.indexOfTopLevelItem(list.currentItem()) : -1;
-  return table;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- handlers
@@ -356,7 +349,7 @@ void CmdChangeTileset(TMainForm& f) {
   if (gen && gen->Idle == 0) return Show(f, kGeneratorBusy3D);
   TTilesetCollection* tilesets = Globals.Tilesets.get();
   if (!tilesets || !f.GenTilesetList) return;
-  SelectTilesetFromList(*tilesets, ListOf(*f.GenTilesetList),
+  SelectTilesetFromList(*tilesets, TextTableOf(f.GenTilesetList),
                         Globals.SpriteGenerator ? &Globals.SpriteGenerator->Palette : nullptr);
   T3DPreview& p = Preview();
   if (p.D3DActive) {

@@ -78,6 +78,13 @@ void DrainErrors(QOpenGLFunctions_3_3_Core* gl) {
   }
 }
 
+// The size of a widget's framebuffer in device pixels.
+QSize PixelSize(const QWidget& widget) {
+  const qreal dpr = widget.devicePixelRatioF();
+  return QSize(static_cast<int>(std::lround(widget.width() * dpr)),
+               static_cast<int>(std::lround(widget.height() * dpr)));
+}
+
 bool OutOfMemory(QOpenGLFunctions_3_3_Core* gl) {
   bool oom = false;
   for (int i = 0; i < 32; ++i) {
@@ -312,6 +319,12 @@ bool TGL3DDevice::EnsureResources() {
   n.TerrainProjection = gl->glGetUniformLocation(n.TerrainProgram, "Projection");
   n.PickView = gl->glGetUniformLocation(n.PickProgram, "View");
   n.PickProjection = gl->glGetUniformLocation(n.PickProgram, "Projection");
+  // Both passes sample texture unit 0.
+  for (const GLuint program : {n.TerrainProgram, n.PickProgram}) {
+    gl->glUseProgram(program);
+    gl->glUniform1i(gl->glGetUniformLocation(program, "Texture"), 0);
+  }
+  gl->glUseProgram(0);
   gl->glGenVertexArrays(1, &n.Vao);
   gl->glGenBuffers(1, &n.Vbo);
   gl->glBindVertexArray(n.Vao);
@@ -492,10 +505,8 @@ void TGL3DDevice::DrawFrame(const TFrame3D& frame) {
   if (!Begin()) return;
   TNames& n = *n_;
   QOpenGLFunctions_3_3_Core* gl = n.Gl;
-  const qreal dpr = view_->devicePixelRatioF();
-  const int w = static_cast<int>(std::lround(view_->width() * dpr));
-  const int h = static_cast<int>(std::lround(view_->height() * dpr));
-  if (!EnsureFramebuffers(w, h)) {
+  const QSize pixels = PixelSize(*view_);
+  if (!EnsureFramebuffers(pixels.width(), pixels.height())) {
     End();
     return;
   }
@@ -526,7 +537,6 @@ void TGL3DDevice::DrawFrame(const TFrame3D& frame) {
                                                                         : GL_FILL);
   gl->glUseProgram(n.TerrainProgram);
   setMatrices(n.TerrainView, n.TerrainProjection);
-  gl->glUniform1i(gl->glGetUniformLocation(n.TerrainProgram, "Texture"), 0);
   gl->glBindVertexArray(n.Vao);
   if (count >= kFirstMeshVertex) {
     if (frame.WaterPlane && frame.FillMode == kFillSolid) {
@@ -551,7 +561,6 @@ void TGL3DDevice::DrawFrame(const TFrame3D& frame) {
   if (count >= kFirstMeshVertex && n.HasPick) {
     gl->glUseProgram(n.PickProgram);
     setMatrices(n.PickView, n.PickProjection);
-    gl->glUniform1i(gl->glGetUniformLocation(n.PickProgram, "Texture"), 0);
     bindTexture(n.Pick, true);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, kPickPlaneVertex, 4);
   }
@@ -569,9 +578,7 @@ void TGL3DDevice::Paint() {
   if (!Begin()) return;
   TNames& n = *n_;
   QOpenGLFunctions_3_3_Core* gl = n.Gl;
-  const qreal dpr = view_->devicePixelRatioF();
-  const int w = static_cast<int>(std::lround(view_->width() * dpr));
-  const int h = static_cast<int>(std::lround(view_->height() * dpr));
+  const QSize pixels = PixelSize(*view_);
   gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_->defaultFramebufferObject());
   if (!rendered_ || !n.FrameFbo) {
     gl->glClearColor(0.0f, 0.0f, kClearBlue3D / 255.0f, 1.0f);
@@ -579,7 +586,8 @@ void TGL3DDevice::Paint() {
     return;
   }
   gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, n.FrameFbo);
-  gl->glBlitFramebuffer(0, 0, n.FboWidth, n.FboHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl->glBlitFramebuffer(0, 0, n.FboWidth, n.FboHeight, 0, 0, pixels.width(), pixels.height(), GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
   gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, view_->defaultFramebufferObject());
 }
 

@@ -191,6 +191,27 @@ TEST_F(ThreeDSwitch, ACallWhileTheSwitchRunsReturnsAndRestartsTheWaitTimer) {
   f.Messages = &Messages;
 }
 
+TEST_F(ThreeDSwitch, ASketchDrawTickDuringTheSwitchWaitsAndLeavesTheViewItsSize) {
+  // A 2D sketch draw pending when the switch starts ticks inside one of its
+  // message boxes: it must not size the box to the sketch under the new view.
+  TMainForm& f = StartRecorded();
+  Record->RefuseTextures = true;
+  TReactingMessages messages;
+  f.Messages = &messages;
+  messages.React = [&](const std::string& text) {
+    if (text == kUnableInitTextures) TimerTick(f, f.PreviewDrawTimer);
+  };
+  Switch3D(true);
+  f.Messages = &Messages;
+  ASSERT_EQ(messages.Messages, Strings{kUnableInitTextures});
+  ASSERT_EQ(Globals.Preview3D.D3DActive, 1);
+  const QSize panel(f.GenRightPanel->width() - 20, f.GenRightPanel->height() - 20 - f.GenButtonsPanel->height());
+  EXPECT_EQ(f.GenPreviewBox->size(), panel);
+  // The tick that waited draws nothing in 3D.
+  Settle();
+  EXPECT_EQ(f.GenPreviewBox->size(), panel);
+}
+
 TEST_F(ThreeDSwitch, AShortPanelStillGivesATenByTenView) {
   TMainForm& f = StartRecorded();
   f.GenButtonsPanel->setFixedHeight(f.GenRightPanel->height());
