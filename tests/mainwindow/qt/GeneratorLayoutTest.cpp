@@ -22,7 +22,7 @@
 
 #include "mainwindow/CaptionTable.h"
 #include "mainwindow/qt/DockLayout.h"
-#include "mainwindow/qt/ControlInspection.h"
+#include "mainwindow/qt/ControlReadouts.h"
 #include "mainwindow/qt/MainWindowFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "mainwindow/CaptionTable.h"
-#include "mainwindow/qt/ControlInspection.h"
+#include "mainwindow/qt/ControlReadouts.h"
 #include "mainwindow/qt/MainWindowFixture.h"
 
 namespace {
