@@ -29,6 +29,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "SmokeRun.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "platform/qt/BitmapImage.h"
 #include "support/ChildRun.h"
 
 namespace {

@@ -22,6 +22,17 @@
 #include "mainwindow/WindowBusy.h"
 #include "mainwindow/qt/MapGeneratorMain.h"
 
+class QAbstractButton;
+
+// ---------------------------------------------------------------------------
+// Shared by the handlers
+// ---------------------------------------------------------------------------
+
+// Shows text in a message box; nothing for "".
+void TellUser(TMainForm& form, const std::string& text);
+// A button or check box exists and is checked.
+bool IsTicked(const QAbstractButton* control);
+
 // ---------------------------------------------------------------------------
 // The busy guard
 // ---------------------------------------------------------------------------

@@ -24,11 +24,7 @@ namespace {
 
 std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
 QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
 
-void Show(TMainForm& f, const std::string& message) {
-  if (!message.empty() && f.Messages) f.Messages->ShowMessage(message);
-}
 
 // ---------------------------------------------------------------- the lock
 
@@ -88,19 +84,13 @@ namespace {
 
 // The preview pictures beside a written map, when asked for.
 void WritePreviews(TMainForm& f, const TKvoMap& map, const std::string& name) {
-  if (!Ticked(f.CreatePreviewCheck)) return;
+  if (!IsTicked(f.CreatePreviewCheck)) return;
   const int index = f.PreviewSizeCombo ? f.PreviewSizeCombo->currentIndex() : -1;
   const uint8_t step = FlagOfIndex(static_cast<uint8_t>(index < 0 || index > 255 ? 255 : index));
   const std::string base = Globals.StartDir + name + "Preview";
-  if (Ticked(f.PreviewPngRadio)) Show(f, SaveMapPNG(map, base + ".png", step));
-  if (Ticked(f.PreviewJpgRadio))
-    Show(f, SaveMapJPEG(map, base, step, static_cast<uint8_t>(f.JpegQualityBar->value())));
-}
-
-// map becomes CurMap; what was cached from the old one goes.
-void ReplaceCurMap(TMainForm& f, PKvoMap map) {
-  DropMapViews(f);
-  Globals.CurMap = std::move(map);
+  if (IsTicked(f.PreviewPngRadio)) TellUser(f, SaveMapPNG(map, base + ".png", step));
+  if (IsTicked(f.PreviewJpgRadio))
+    TellUser(f, SaveMapJPEG(map, base, step, static_cast<uint8_t>(f.JpegQualityBar->value())));
 }
 
 // ---------------------------------------------------------------- formats
@@ -113,22 +103,22 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
   // list (edited on the page before the compile).
   PWRXMap node = NewWRXMap();
   if (Globals.CurWRX) node->Attachments = Globals.CurWRX->Attachments;
-  node->Playable = Ticked(f.WrxPlayableCheck) ? 1 : 0;
+  node->Playable = IsTicked(f.WrxPlayableCheck) ? 1 : 0;
   node->Compact = node->Playable ? 0 : 1;
-  if (Ticked(f.WrxCompactCheck)) node->Compact = 1;
-  node->HasAttachments = Ticked(f.WrxAttachCheck) ? 1 : 0;
+  if (IsTicked(f.WrxCompactCheck)) node->Compact = 1;
+  node->HasAttachments = IsTicked(f.WrxAttachCheck) ? 1 : 0;
   ExportToWrx(gen, *node, Globals.Tilesets.get(), Globals.StartDir);
   node->Comment = ToStd(f.WrxCommentEdit->text());
   TWRXMapData& data = GetMapData(*node);
   data.Name = ToStd(f.WrxNameEdit->text());
   data.Description = ToStd(f.WrxDescriptionEdit->text());
   const std::string failed = SaveWRXtoFile(*node, Globals.StartDir, name, f.Messages);
-  if (!failed.empty()) return Show(f, failed);
+  if (!failed.empty()) return TellUser(f, failed);
   // The previews show the compiled map itself.
-  if (Ticked(f.CreatePreviewCheck)) {
+  if (IsTicked(f.CreatePreviewCheck)) {
     PKvoMap preview = NewKvoMap();
     if (std::string e = ExportToKvoMap(gen, *preview); !e.empty())
-      Show(f, e);
+      TellUser(f, e);
     else
       WritePreviews(f, *preview, name);
   }
@@ -139,31 +129,29 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
 
 void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
   PKvoMap map = NewKvoMap();
-  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
-  const uint8_t water = Ticked(f.JtOwnWaterCheck) ? static_cast<uint8_t>(std::max(0, f.JtWaterCombo->currentIndex()))
+  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return TellUser(f, e);
+  const uint8_t water = IsTicked(f.JtOwnWaterCheck) ? static_cast<uint8_t>(std::max(0, f.JtWaterCombo->currentIndex()))
                                                   : kJtAutomaticWater;
   TJtExportContext ctx{Globals.StartDir, Globals.Tilesets.get(), Globals.SpriteGenerator.get(), map.get(),
                        f.Questions};
-  const TJtExportResult result = ExportJtMap(gen, ctx, &progress, name, Ticked(f.JtHighQualityCheck),
-                                             Ticked(f.JtWaterAnimationCheck), Ticked(f.JtHqAnimationCheck), water);
-  if (result.Status != TRunStatus::Completed) return Show(f, result.Message);
+  const TJtExportResult result = ExportJtMap(gen, ctx, &progress, name, IsTicked(f.JtHighQualityCheck),
+                                             IsTicked(f.JtWaterAnimationCheck), IsTicked(f.JtHqAnimationCheck), water);
+  if (result.Status != TRunStatus::Completed) return TellUser(f, result.Message);
   // The clone's map has no WRL of its own: FileName stays empty.
-  ReplaceCurMap(f, std::move(map));
-  f.MapSource = 0;
+  ReplaceCurMap(f, std::move(map), 0);
 }
 
 void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
   PKvoMap map = NewKvoMap();
-  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return Show(f, e);
+  if (std::string e = ExportToKvoMap(gen, *map); !e.empty()) return TellUser(f, e);
   // A stop given to an earlier merge must not cut this one short.
   Globals.OptimizeAbort = false;
   // A stopped merge keeps the merges done so far: the map is whole either way.
   (void)OptimizeSprites(*map, &progress, f.Messages, &Globals.OptimizeAbort);
-  if (std::string e = SaveWRL(*map, Globals.StartDir, name, nullptr, false); !e.empty()) return Show(f, e);
+  if (std::string e = SaveWRL(*map, Globals.StartDir, name, nullptr, false); !e.empty()) return TellUser(f, e);
   map->FileName = name + ".wrl";
   WritePreviews(f, *map, name);
-  ReplaceCurMap(f, std::move(map));
-  f.MapSource = 0;
+  ReplaceCurMap(f, std::move(map), 0);
 }
 
 // Why a map name cannot be written, in the current language; "" when it can.
@@ -175,14 +163,14 @@ std::string RefusedMapName(const std::string& name) {
 // The option fields only the compile reads (obstacles, save-game template,
 // map text) from the page's controls; ApplyGeneratorOptions sets the others.
 void ApplyCompileOptions(const TMainForm& f, TGeneratorOptions& o) {
-  o.ObstaclesOn = Ticked(f.ObstaclesCheck) && !Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
-  o.SaveFileTemplate = Ticked(f.TemplateSaveFileRadio) ? 1 : 0;
-  o.ObstacleRing = Ticked(f.ObstacleCornerRingCheck) ? 1 : 0;
-  o.ObstaclesOnLand = Ticked(f.ObstaclesEverywhereCheck) ? 1 : 0;
+  o.ObstaclesOn = IsTicked(f.ObstaclesCheck) && !IsTicked(f.TemplateSaveFileRadio) ? 1 : 0;
+  o.SaveFileTemplate = IsTicked(f.TemplateSaveFileRadio) ? 1 : 0;
+  o.ObstacleRing = IsTicked(f.ObstacleCornerRingCheck) ? 1 : 0;
+  o.ObstaclesOnLand = IsTicked(f.ObstaclesEverywhereCheck) ? 1 : 0;
   o.ObstacleAmount = static_cast<uint16_t>(f.ObstacleAmountBar->value());
-  o.AddText = Ticked(f.MapTextCheck) ? 1 : 0;
+  o.AddText = IsTicked(f.MapTextCheck) ? 1 : 0;
   o.MapText = ToStd(f.MapTextEdit->text());
-  o.LargeFont = Ticked(f.MapTextFrameCheck) ? 1 : 0;
+  o.LargeFont = IsTicked(f.MapTextFrameCheck) ? 1 : 0;
 }
 
 }  // namespace
@@ -191,7 +179,7 @@ void CmdCompileMap(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   if (!gen) return;
   const std::string name = ToStd(f.MapNameEdit->text());
-  if (std::string refused = RefusedMapName(name); !refused.empty()) return Show(f, refused);
+  if (std::string refused = RefusedMapName(name); !refused.empty()) return TellUser(f, refused);
 
   TMapGenerator& g = *gen;
   TQtCaptionProgress progress(f.CompileButton);
@@ -210,18 +198,18 @@ void CmdCompileMap(TMainForm& f) {
       f.CompileButton->setText("Wait...");
       const TCompileEnvironment env{Globals.Tilesets.get(), Globals.StartDir, &progress, &text,
                                     Globals.SpriteGenerator ? &Globals.SpriteGenerator->Palette : nullptr};
-      const bool backup = Ticked(f.SaveBackupCheck);
+      const bool backup = IsTicked(f.SaveBackupCheck);
       result = CompileMap(g, env, true, backup);
-      for (const std::string& m : result.Messages) Show(f, m);
-      if (backup) Show(f, SaveSettingsSnapshot(g, Globals.StartDir));
+      for (const std::string& m : result.Messages) TellUser(f, m);
+      if (backup) TellUser(f, SaveSettingsSnapshot(g, Globals.StartDir));
       f.StopButton->setEnabled(false);
     }
     // 6-7: the map written by its format; this part cannot be stopped.
     if (result.Status == TRunStatus::Completed && g.Idle == 0) {
       const TProgressCaption caption(f.CompileButton);
-      if (Ticked(f.FormatWrxRadio))
+      if (IsTicked(f.FormatWrxRadio))
         WriteWrxMap(f, g, name);
-      else if (Ticked(f.FormatJtRadio))
+      else if (IsTicked(f.FormatJtRadio))
         WriteCloneMap(f, g, name, progress);
       else
         WriteGameMap(f, g, name, progress);

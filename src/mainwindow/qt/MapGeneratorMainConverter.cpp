@@ -34,7 +34,6 @@ constexpr TCommandClass kEditsWRX{false, kCurWRX, 0};
 constexpr TCommandClass kReadsMap{false, 0, kCurMap};
 
 std::string Text(const QLineEdit* edit) { return edit ? edit->text().toStdString() : std::string(); }
-bool Checked(const QAbstractButton* box) { return box && box->isChecked(); }
 void SetEnabledTicked(QAbstractButton* box, bool enabled, bool ticked) {
   if (!box) return;
   box->setEnabled(enabled);
@@ -84,9 +83,9 @@ void ApplyOutputNames(TMainForm& f, const std::string& item) {
 
 TConvertSettings SettingsOf(TMainForm& f) {
   TConvertSettings s;
-  for (int out = 0; out < kCustomOutputs; ++out) s.Write[out] = Checked(f.*kOutputBoxes[out]);
+  for (int out = 0; out < kCustomOutputs; ++out) s.Write[out] = IsTicked(f.*kOutputBoxes[out]);
   for (const auto& [name, edit] : kNameEdits) s.Names.*name = Text(f.*edit);
-  s.SpritesGrid = Checked(f.SpritesGridCheck);
+  s.SpritesGrid = IsTicked(f.SpritesGridCheck);
   s.SpritesPerRow = EditNumber(Text(f.SpritesGridWidthEdit), "0");
   if (f.MapPictureStepBar) s.MapPictureStepBar = f.MapPictureStepBar->value();
   if (f.MapJpegQualityBar) s.JpegQuality = f.MapJpegQualityBar->value();
@@ -216,7 +215,7 @@ TWRXMap& CurWRX() {
 }  // namespace
 
 void CmdShowTextWRX(TMainForm& f) {
-  SetShown(f.WrxMapInfoGroup, Checked(f.WrxTextInfoCheck));
+  SetShown(f.WrxMapInfoGroup, IsTicked(f.WrxTextInfoCheck));
   if (f.WrxOptionsToggleButton) f.WrxOptionsToggleButton->setText("V");
 }
 
@@ -252,8 +251,8 @@ void CmdMaximizeWRXopts(TMainForm& f) {
   auto h = [](const QWidget* w) { return w ? w->height() : 0; };
   int height = 28 + h(f.WrxPlayableCheck) + h(f.WrxAttachCheck) + h(f.WrxCompactCheck) + h(f.WrxTextInfoCheck) +
                h(f.WrxCommentPanel);
-  if (Checked(f.WrxAttachCheck)) height += h(f.WrxAttachGroup) + 4;
-  if (Checked(f.WrxTextInfoCheck)) height += h(f.WrxMapInfoGroup) + 4;
+  if (IsTicked(f.WrxAttachCheck)) height += h(f.WrxAttachGroup) + 4;
+  if (IsTicked(f.WrxTextInfoCheck)) height += h(f.WrxMapInfoGroup) + 4;
   SetControlHeight(f.WrxOptionsGroup, height);
   toggle->setText("^");
 }
@@ -294,7 +293,7 @@ void CmdPm2(TMainForm& f) {
 }
 
 void CmdShowAttachFileOptions(TMainForm& f) {
-  if (Checked(f.WrxAttachCheck)) {
+  if (IsTicked(f.WrxAttachCheck)) {
     SetShown(f.WrxAttachGroup, true);
     SetControlHeight(f.WrxAttachGroup, 111);
     ShowAttachableFiles(f);
@@ -327,12 +326,12 @@ void CmdCheksForVRD(TMainForm& f) {
 
 void ConvertButtonClick(TMainForm& f) {
   std::vector<std::string> failures;
-  if (Checked(f.ConvCustomCheck) && CurMapLoaded()) {
+  if (IsTicked(f.ConvCustomCheck) && CurMapLoaded()) {
     TWaitCaption wait(f.ConvertButton);
     failures = WriteCustomFormat(*Globals.CurMap, SettingsOf(f), Globals.MapListDir,
                                  [&f](const std::string& target) { return MayReplace(f, target); });
   }
-  if (Checked(f.ConvVrdCheck) && CurMapLoaded()) {
+  if (IsTicked(f.ConvVrdCheck) && CurMapLoaded()) {
     TWaitCaption wait(f.ConvertButton);
     for (std::string& failure : WriteVrdFileSet(*Globals.CurMap, SettingsOf(f), Globals.MapListDir))
       failures.push_back(std::move(failure));

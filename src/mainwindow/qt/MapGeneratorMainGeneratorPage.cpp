@@ -26,9 +26,6 @@ namespace {
 std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
 QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void Show(TMainForm& f, const std::string& message) {
-  if (!message.empty() && f.Messages) f.Messages->ShowMessage(message);
-}
 
 // Heights of the map-name group with the format panel shown and hidden.
 constexpr int kMapNameUnfolded = 128;
@@ -105,7 +102,6 @@ constexpr QRadioButton* TMainForm::*kMirrorRadios[kMirrorModeCount] = {
     &TMainForm::MirrorAntiDiagonalRadio, &TMainForm::MirrorLeftUpAllRadio,    &TMainForm::MirrorRightUpAllRadio,
 };
 
-bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
 
 uint16_t MapSide(const QLineEdit* edit) {
   return static_cast<uint16_t>(std::clamp(EditNumber(ToStd(edit->text()), "0"), 0, 0xFFFF));
@@ -151,7 +147,7 @@ void FillGeneratorSettings(const TMainForm& f, TGeneratorSettings& s) {
   s.TemplateKind = 0;
   for (uint8_t kind = 1; kind < kTemplateKindCount; ++kind)
     for (const TTemplateRadio& r : TemplateRadios())
-      if (r.Kind == kind && Ticked(f.*(r.Radio))) s.TemplateKind = kind;
+      if (r.Kind == kind && IsTicked(f.*(r.Radio))) s.TemplateKind = kind;
   s.MapWidth = MapSide(f.MapWidthEdit);
   s.MapHeight = MapSide(f.MapHeightEdit);
   s.SaveFilePath = ToStd(f.SaveFilePathEdit->text());
@@ -160,17 +156,17 @@ void FillGeneratorSettings(const TMainForm& f, TGeneratorSettings& s) {
   for (const TBarField& b : kPositions) b.Set(s, (f.*(b.Bar))->value());
   for (const TBarField& b : kMaxima) b.Set(s, (f.*(b.Bar))->maximum());
   for (int mode = 0; mode < kMirrorModeCount; ++mode)
-    if (Ticked(f.*(kMirrorRadios[mode]))) s.MirrorMode = static_cast<TMirrorMode>(mode);
-  s.MirrorHandPaint = Ticked(f.MirrorHandPaintCheck);
-  s.ManualPaint = Ticked(f.ManualPaintCheck);
-  s.NegativeMap = Ticked(f.NegativeMapCheck);
+    if (IsTicked(f.*(kMirrorRadios[mode]))) s.MirrorMode = static_cast<TMirrorMode>(mode);
+  s.MirrorHandPaint = IsTicked(f.MirrorHandPaintCheck);
+  s.ManualPaint = IsTicked(f.ManualPaintCheck);
+  s.NegativeMap = IsTicked(f.NegativeMapCheck);
 }
 
 void ApplyBeachQuality(const TMainForm& f, TMapGenerator& gen) {
   auto& o = GeneratorOptions(gen);
-  o.LowQuality = Ticked(f.BeachLowRadio) ? 1 : 0;
-  o.VeryLowQuality = Ticked(f.BeachVeryLowRadio) ? 1 : 0;
-  o.HighQuality = Ticked(f.BeachHighRadio) ? 1 : 0;
+  o.LowQuality = IsTicked(f.BeachLowRadio) ? 1 : 0;
+  o.VeryLowQuality = IsTicked(f.BeachVeryLowRadio) ? 1 : 0;
+  o.HighQuality = IsTicked(f.BeachHighRadio) ? 1 : 0;
 }
 
 bool ApplyRoughness(const TMainForm& f, const QObject* radio, TMapGenerator& gen) {
@@ -193,13 +189,13 @@ bool ApplyRoughness(const TMainForm& f, const QObject* radio, TMapGenerator& gen
 void ApplyGeneratorOptions(const TMainForm& f, TMapGenerator& gen) {
   auto& o = GeneratorOptions(gen);
   ApplyBeachQuality(f, gen);
-  o.NonFlatBeach = Ticked(f.NonFlatBeachCheck) ? 1 : 0;
-  o.FlatMinimap = Ticked(f.FlatMinimapCheck) ? 1 : 0;
-  o.Multithreading = Ticked(f.ThreadsCheck) ? 1 : 0;
-  o.ShowHeightMap = Ticked(f.HeightMapCheck) ? 1 : 0;
+  o.NonFlatBeach = IsTicked(f.NonFlatBeachCheck) ? 1 : 0;
+  o.FlatMinimap = IsTicked(f.FlatMinimapCheck) ? 1 : 0;
+  o.Multithreading = IsTicked(f.ThreadsCheck) ? 1 : 0;
+  o.ShowHeightMap = IsTicked(f.HeightMapCheck) ? 1 : 0;
   if (f.ThreadsBar) o.WorkerCountSetting = static_cast<uint8_t>(f.ThreadsBar->value());
   for (QRadioButton* radio : {f.RoughnessNoneRadio, f.RoughnessBeachRadio, f.RoughnessAllRadio})
-    if (Ticked(radio)) ApplyRoughness(f, radio, gen);
+    if (IsTicked(radio)) ApplyRoughness(f, radio, gen);
 }
 
 void ApplyGeneratorHandBack(TMainForm& f, const TGeneratorSettings& s) {
@@ -216,10 +212,10 @@ void FillBackupList(TMainForm& f) {
 }
 
 void TemplateClick(TMainForm& f, QObject*) {
-  if (Ticked(f.TemplateBackupRadio)) FillBackupList(f);
+  if (IsTicked(f.TemplateBackupRadio)) FillBackupList(f);
   for (const TTemplateOptionGroup& g : TemplateOptionGroups()) {
     TGroupBox* group = f.*(g.Group);
-    if (!Ticked(f.*(g.Radio))) {
+    if (!IsTicked(f.*(g.Radio))) {
       group->hide();
       continue;
     }
@@ -271,7 +267,7 @@ bool CmdFindJTName(TMainForm& f) {
   }
   std::string name;
   if (std::string refused = FindFreeJtMapName(Globals.StartDir, name); !refused.empty())
-    Show(f, refused);
+    TellUser(f, refused);
   else
     f.MapNameEdit->setText(ToQt(name));
   return unfold;
@@ -288,7 +284,7 @@ void CmdRegeneratePrev(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   if (!gen) return;
   FillGeneratorSettings(f, gen->Settings);
-  Show(f, PrepareShapes(*gen, f.Messages));
+  TellUser(f, PrepareShapes(*gen, f.Messages));
   ApplyGeneratorHandBack(f, gen->Settings);
   TMainForm::StartTimer(f.PreviewRegenTimer);
 }
@@ -302,9 +298,9 @@ void CmdSaveBackPre(TMainForm& f) {
     f.RegenerateButton->setText("Wait...");
     QCoreApplication::processEvents();
     FillGeneratorSettings(f, gen->Settings);
-    Show(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
-    Show(f, SaveMapSource(*gen, Globals.StartDir, ""));
-    Show(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
+    TellUser(f, DrawTemplate(*gen, 16, nullptr, f.Messages));
+    TellUser(f, SaveMapSource(*gen, Globals.StartDir, ""));
+    TellUser(f, DrawTemplate(*gen, static_cast<uint8_t>(std::clamp(f.PreviewZoomBar->value(), 1, 16)), nullptr,
                          f.Messages));
   }
   // After the lock: its end gives the controls their enabled states back.
@@ -315,7 +311,7 @@ void CmdLoadBakup(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   const QListWidgetItem* item = f.BackupList->currentItem();
   if (!gen || !item) return;
-  Show(f, LoadBakup(*gen, Globals.StartDir, ToStd(item->text())));
+  TellUser(f, LoadBakup(*gen, Globals.StartDir, ToStd(item->text())));
   TMainForm::StartTimer(f.PreviewRegenTimer);
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
 
 std::string ToStd(const QString& s) { return s.toUtf8().toStdString(); }
 
@@ -57,15 +56,15 @@ TMapGenerator* PaintableGenerator(TMainForm& f) {
 // Pen: the land brush size, negative when the stroke is not to be mirrored.
 int16_t Pen(const TMainForm& f) {
   const int size = f.LandBrushSizeBar->value();
-  return static_cast<int16_t>(Ticked(f.BrushMirrorCheck) ? size : -size);
+  return static_cast<int16_t>(IsTicked(f.BrushMirrorCheck) ? size : -size);
 }
 uint8_t MarkLevel(const TMainForm& f) {
   return static_cast<uint8_t>(f.MountainLevelBar->maximum() - f.MountainLevelBar->value());
 }
 uint8_t MarkSize(const TMainForm& f) { return static_cast<uint8_t>(f.MountainBrushSizeBar->value()); }
 
-bool SinglePlacing(const TMainForm& f) { return Ticked(f.BrushSingleRadio) && Ticked(f.PaintLandRadio); }
-bool ContinuousPlacing(const TMainForm& f) { return Ticked(f.BrushContinuousRadio) && Ticked(f.PaintLandRadio); }
+bool SinglePlacing(const TMainForm& f) { return IsTicked(f.BrushSingleRadio) && IsTicked(f.PaintLandRadio); }
+bool ContinuousPlacing(const TMainForm& f) { return IsTicked(f.BrushContinuousRadio) && IsTicked(f.PaintLandRadio); }
 
 // The palette entry of a 0x00RRGGBB colour: the first equal one, else the nearest.
 uint8_t PaletteIndexOf(const TPalette& palette, uint32_t colour) {
@@ -111,7 +110,7 @@ void PaintBrushMark(TMainForm& f, int x, int y, int r, uint32_t colour) {
 // ---------------------------------------------------------------- the preview box
 
 void GenPreviewDown(TMainForm& f, const TMouseArgs& a) {
-  if (!Ticked(f.ManualPaintCheck)) return;
+  if (!IsTicked(f.ManualPaintCheck)) return;
   TMapGenerator* gen = PaintableGenerator(f);
   if (!gen) return;
   const std::optional<uint8_t> value = StrokeValue(MouseFlags(a));
@@ -133,12 +132,12 @@ void GenPreviewMove3D(TMainForm& f, const TMouseArgs& a) {
   TGridPoint cell;
   const bool found = Inside(f.GenPreviewBox, a) && PickCell3D(p, a.X, a.Y, cell);
   if (MoveCamera3D(p, a.X, a.Y, flags)) TMainForm::StartTimer(f.Render3DTimer);
-  if (!found || !Ticked(f.ManualPaintCheck)) return;
+  if (!found || !IsTicked(f.ManualPaintCheck)) return;
   const std::optional<uint8_t> value = StrokeValue(flags);
   if (!value) return;
   TMapGenerator* gen = PaintableGenerator(f);
   if (!gen) return;
-  if (Ticked(f.PaintMountainRadio)) {
+  if (IsTicked(f.PaintMountainRadio)) {
     AddReliefMarkAtCell(*gen, cell.X, cell.Y, *value == kSketchLand ? MarkLevel(f) : 1, MarkSize(f));
   } else if (ContinuousPlacing(f)) {
     AddStrokeAtCell(*gen, cell.X, cell.Y, *value, Pen(f));
@@ -149,12 +148,12 @@ void GenPreviewMove3D(TMainForm& f, const TMouseArgs& a) {
 }
 
 void GenPreviewMove2D(TMainForm& f, const TMouseArgs& a) {
-  if (!Ticked(f.ManualPaintCheck) || !Inside(f.GenPreviewBox, a)) return;
+  if (!IsTicked(f.ManualPaintCheck) || !Inside(f.GenPreviewBox, a)) return;
   const std::optional<uint8_t> value = StrokeValue(MouseFlags(a));
   if (!value) return;
   TMapGenerator* gen = PaintableGenerator(f);
   if (!gen) return;
-  if (Ticked(f.PaintMountainRadio)) {
+  if (IsTicked(f.PaintMountainRadio)) {
     // The marks show with the next redraw of the sketch.
     AddReliefMarkAtPixel(*gen, a.X, a.Y, *value == kSketchLand ? MarkLevel(f) : 1, MarkSize(f));
     return;
@@ -183,9 +182,9 @@ void PictureDrag(TMainForm& f, const TMouseArgs& a) {
 
 // The pass type of the pass radios.
 uint8_t EditedPass(const TMainForm& f) {
-  if (Ticked(f.PassWaterRadio)) return 1;
-  if (Ticked(f.PassCoastRadio)) return 2;
-  if (Ticked(f.PassBlockedRadio)) return 3;
+  if (IsTicked(f.PassWaterRadio)) return 1;
+  if (IsTicked(f.PassCoastRadio)) return 2;
+  if (IsTicked(f.PassBlockedRadio)) return 3;
   return 0;
 }
 
@@ -196,7 +195,7 @@ void EditPass(TMainForm& f, TKvoMap& gm, int cx, int cy) {
   const uint16_t sprite = gm.Cell(cx, cy);
   if (sprite >= gm.SpriteCount) return;
   const uint8_t pass = EditedPass(f);
-  if (Ticked(f.PassCurrentCheck)) {
+  if (IsTicked(f.PassCurrentCheck)) {
     if (gm.SpriteCount >= kMaxMapSprites) return;  // the count and the cell indexes are 16-bit
     if (sprite >= gm.Sprites.size()) return;
     const TSpriteTile copy = gm.Sprites[sprite];
@@ -245,7 +244,7 @@ void ViewerDown(TMainForm& f, const TMouseArgs& a) {
   const int cx = MapViewCell(a.X, Globals.MapViewOffsetX, w, bmp->Width);
   const int cy = MapViewCell(a.Y, Globals.MapViewOffsetY, h, bmp->Height);
   if (cx >= w || cy >= h) return;
-  if ((Ticked(f.PassSimilarCheck) || Ticked(f.PassCurrentCheck)) && MouseFlags(a) == kMouseLeft && gm->Loaded)
+  if ((IsTicked(f.PassSimilarCheck) || IsTicked(f.PassCurrentCheck)) && MouseFlags(a) == kMouseLeft && gm->Loaded)
     EditPass(f, *gm, cx, cy);
   else if (f.PickCornerMode)
     CaptureObstacle(f, *gm, cx, cy);
@@ -305,7 +304,7 @@ void PreviewMouseMove(TMainForm& f, QObject* sender, const TMouseArgs& args) {
 void PreviewMouseUp(TMainForm& f, QObject* sender, const TMouseArgs& args) {
   if (!sender) return;
   if (sender == f.GenPreviewBox) {
-    if (!Ticked(f.ManualPaintCheck)) return;
+    if (!IsTicked(f.ManualPaintCheck)) return;
     if (f.StrokePending) TMainForm::StartTimer(f.StrokeSettleTimer);
     f.StrokePending = 0;
   } else if (sender == f.TilesetSpritesBox) {

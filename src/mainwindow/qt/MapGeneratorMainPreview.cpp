@@ -26,11 +26,7 @@
 
 namespace {
 
-bool Ticked(const QAbstractButton* b) { return b && b->isChecked(); }
 
-void Show(TMainForm& f, const std::string& text) {
-  if (f.Messages && !text.empty()) f.Messages->ShowMessage(text);
-}
 
 void Repaint(QWidget* box) {
   if (box) box->update();
@@ -69,7 +65,7 @@ void OnPreviewRegenTimer(TMainForm& f) {
   if (p.D3DActive && p.D3DBusy) return f.PreviewRegenTimer->start();  // ticks again
   f.PreviewRegenTimer->stop();
   if (TMapGenerator* gen = IdleGenerator(); gen && MayRun(f, kSketchRedraw)) {
-    GeneratorOptions(*gen).TilesetColoredPreview = Ticked(f.TilesetColouredCheck) ? 1 : 0;
+    GeneratorOptions(*gen).TilesetColoredPreview = IsTicked(f.TilesetColouredCheck) ? 1 : 0;
     RedrawSketch(f, *gen, ZoomScale(f));
   }
   if (p.D3DActive)
@@ -104,7 +100,7 @@ void OnPreviewDrawTimer(TMainForm& f) {
   TMapGenerator* gen = IdleGenerator();
   if (!gen || !MayRun(f, kSketchRedraw)) return;
   const TTileset* ts = Globals.Tilesets ? Globals.Tilesets->Current : nullptr;
-  const TBitmap8* sketch = GetPreview(*gen, Ticked(f.PreviewGridCheck), ts);
+  const TBitmap8* sketch = GetPreview(*gen, IsTicked(f.PreviewGridCheck), ts);
   f.PreviewPicture = sketch ? *sketch : TBitmap8{};
   f.LandBrushColor = gen->Settings.HandBack.LandBrushColor;
   f.WaterBrushColor = gen->Settings.HandBack.WaterBrushColor;
@@ -134,7 +130,7 @@ void OnFpsClockTimer(TMainForm& f) {
   if (!result) return;
   f.FpsFrameTimer->stop();
   f.FpsClockTimer->stop();
-  Show(f, *result);
+  TellUser(f, *result);
 }
 
 void OnGeneratorWaitTimer(TMainForm& f) {
@@ -286,12 +282,12 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
   TMapGenerator* gen = Globals.Generator.get();
   // 1. A compile runs: a click is told so; the rebuild waits for its end.
   if (gen && gen->Idle == 0) {
-    if (sender) return Show(f, kGeneratorBusy3D);
+    if (sender) return TellUser(f, kGeneratorBusy3D);
     return TMainForm::StartTimer(f.GeneratorWaitTimer);
   }
   const TSwitchScope switching(f);
   // 2. Off.
-  if (!Ticked(f.Switch3DCheck)) {
+  if (!IsTicked(f.Switch3DCheck)) {
     SetZoomCaption(f, "Zoom");
     f.PreviewGridCheck->setEnabled(true);
     if (p.D3DActive) {
@@ -323,8 +319,8 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
   SizePreviewBox(f);
   // 7. Device and textures; without textures the relief shows its light.
   if (!p.D3DActive) {
-    if (!Init3D(p, f.DeviceFactory ? f.DeviceFactory(f.GenPreviewBox) : nullptr)) return Show(f, kUnableInit3D);
-    if (!LoadTextures3D(p, Globals.Tilesets.get(), f.Messages)) Show(f, kUnableInitTextures);
+    if (!Init3D(p, f.DeviceFactory ? f.DeviceFactory(f.GenPreviewBox) : nullptr)) return TellUser(f, kUnableInit3D);
+    if (!LoadTextures3D(p, Globals.Tilesets.get(), f.Messages)) TellUser(f, kUnableInitTextures);
     p.D3DActive = 1;
   }
   if (!gen) return;
@@ -333,7 +329,7 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
   SketchAtZoom(f, *gen);
   ReleaseVertexBuffer3D(p);
   p.D3DBusy = 1;
-  if (!BuildTerrainMesh(p, *gen)) return Show(f, kUnableInitVertices);
+  if (!BuildTerrainMesh(p, *gen)) return TellUser(f, kUnableInitVertices);
   UpdateView3D(p);
   p.D3DBusy = 0;
   TMainForm::StartTimer(f.Render3DTimer);
@@ -341,12 +337,12 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
 
 // ---------------------------------------------------------------- commands
 
-void CmdSetD3DFillmode(TMainForm& f) { Preview().D3DFillMode = Ticked(f.WireframeCheck) ? kFillWireframe : kFillSolid; }
+void CmdSetD3DFillmode(TMainForm& f) { Preview().D3DFillMode = IsTicked(f.WireframeCheck) ? kFillWireframe : kFillSolid; }
 
 void CmdChangeTileset(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
   // The synthesis of a running compile reads the current tileset.
-  if (gen && gen->Idle == 0) return Show(f, kGeneratorBusy3D);
+  if (gen && gen->Idle == 0) return TellUser(f, kGeneratorBusy3D);
   TTilesetCollection* tilesets = Globals.Tilesets.get();
   if (!tilesets || !f.GenTilesetList) return;
   SelectTilesetFromList(*tilesets, TextTableOf(f.GenTilesetList),
@@ -383,7 +379,7 @@ void CmdRetextureD3DPrev(TMainForm& f) {
 }
 
 void CmdD3DTestStart(TMainForm& f) {
-  if (!Preview().D3DActive) return Show(f, kEnable3DFirst);
+  if (!Preview().D3DActive) return TellUser(f, kEnable3DFirst);
   StartFpsTest(Globals.Fps);
   TMainForm::StartTimer(f.FpsFrameTimer);
   TMainForm::StartTimer(f.FpsClockTimer);

@@ -1,6 +1,7 @@
 // The shared click handler and the two command runners: each finds the row
 // of its sender or name in the tables, asks the busy state, and runs the
 // row's body and its follow-up.
+#include <QAbstractButton>
 #include <QObject>
 
 #include "platform/qt/PaintBox.h"
@@ -11,6 +12,12 @@ TCommandSeam& CommandSeam() {
   static TCommandSeam seam;
   return seam;
 }
+
+void TellUser(TMainForm& form, const std::string& text) {
+  if (!text.empty() && form.Messages) form.Messages->ShowMessage(text);
+}
+
+bool IsTicked(const QAbstractButton* control) { return control && control->isChecked(); }
 
 bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }
 

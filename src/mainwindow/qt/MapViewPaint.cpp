@@ -4,11 +4,7 @@
 #include <QPainter>
 #include <QRegion>
 
-QList<QRgb> ColourTableOf(const TPalette& palette) {
-  QList<QRgb> table(256);
-  for (int i = 0; i < 256; ++i) table[i] = qRgb(palette[i].Red, palette[i].Green, palette[i].Blue);
-  return table;
-}
+#include "platform/qt/BitmapImage.h"
 
 void DrawMapView(QPainter& painter, const TBitmap8* picture, QSize box, int x, int y, const QBrush& background) {
   const QRect whole(QPoint(0, 0), box);

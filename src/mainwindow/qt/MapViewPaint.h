@@ -14,5 +14,3 @@ class QPainter;
 // picture the whole box is filled.
 void DrawMapView(QPainter& painter, const TBitmap8* picture, QSize box, int x, int y, const QBrush& background);
 
-// The picture's palette as Qt colours.
-QList<QRgb> ColourTableOf(const TPalette& palette);

@@ -10,6 +10,7 @@
 
 #include "mainwindow/TilesetTools.h"
 #include "mainwindow/qt/CurrentMap.h"
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/ListMirrors.h"
 #include "mainwindow/qt/MapViewPaint.h"
 #include "mapmodel/QTNKvoMapExports.h"
@@ -228,11 +229,6 @@ QImage StillPictureOf(const TPaintBox* box) {
 
 TTileset* CurrentTileset() { return Globals.Tilesets ? Globals.Tilesets->Current : nullptr; }
 
-void TellUser(TMainForm& f, const std::string& text) {
-  if (!text.empty() && f.Messages) f.Messages->ShowMessage(text);
-}
-
-bool IsTicked(const QAbstractButton* control) { return control && control->isChecked(); }
 
 bool LeftButtonOnly(const TMouseArgs& a) { return a.Buttons == Qt::LeftButton && a.Modifiers == Qt::NoModifier; }
 bool RightButtonOnly(const TMouseArgs& a) { return a.Buttons == Qt::RightButton && a.Modifiers == Qt::NoModifier; }

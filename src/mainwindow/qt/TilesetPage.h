@@ -51,10 +51,6 @@ QImage StillPictureOf(const TPaintBox* box);
 
 // The collection's current tileset, or null.
 TTileset* CurrentTileset();
-// Shows text in a message box; nothing for "".
-void TellUser(TMainForm& form, const std::string& text);
-// A button or check box is checked.
-bool IsTicked(const QAbstractButton* control);
 // A mouse event with exactly that button held and no modifier key.
 bool LeftButtonOnly(const TMouseArgs& args);
 bool RightButtonOnly(const TMouseArgs& args);
