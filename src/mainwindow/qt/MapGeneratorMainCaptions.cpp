@@ -14,7 +14,6 @@ void CmdEngRus(TMainForm& f) {
   if (lang >= kLanguageCount) return;
   WriteCaptionSet(f, TCaptionSet::Main, lang);
   WriteCaptionSet(f, TCaptionSet::Fixed, lang);
-  FitCaptions(f);
   if (f.InfoPanel) {
     ClearColoredText(f.InfoPanel, kPanelBackground);
     AddTextRuns(f, WelcomeText(lang));
@@ -22,6 +21,8 @@ void CmdEngRus(TMainForm& f) {
   }
 }
 
+// Ends every language switch: the captions of all three sets are fitted here,
+// once they are all written.
 void CmdTanslate(TMainForm& f) {
   if (Globals.Lang >= kLanguageCount) return;
   WriteCaptionSet(f, TCaptionSet::Further, Globals.Lang);
