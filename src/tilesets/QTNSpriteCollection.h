@@ -171,6 +171,10 @@ struct TTilesetCollection {
   std::vector<PTileset> Items;
   TTileset* Current = nullptr;  // null only while empty or before a selection
   int32_t High = -1;
+  // The files that held tilesets of the collection when it last read them
+  // (LoadTilesetFile) or wrote them (SaveTilesets); a save turns those that
+  // no tileset carries any more into backups.
+  std::vector<std::string> StoredFiles;
 };
 
 using PTilesetCollection = std::shared_ptr<TTilesetCollection>;
@@ -198,7 +202,10 @@ std::vector<uint8_t> MakeTilesetFileImage(const std::vector<const TTileset*>& ti
 // high indexes of the collection and its tilesets are refreshed from their
 // lists first). Each file image is read back with ParseTilesetFile before it
 // replaces the file: an image the reader would refuse is not written (the old
-// file stays) and its failure names the tilesets at fault. Returns "" or the
+// file stays) and its failure names the tilesets at fault. Once every file is
+// written, each of StoredFiles that no tileset carries any more is renamed to
+// its backup name (+ ".bak", or + ".bak2", ".bak3", ... when that exists),
+// never deleted; after a failed write no file is renamed. Returns "" or the
 // failures, one line each.
 [[nodiscard]] std::string SaveTilesets(TTilesetCollection& coll);
 // Appends ts (a new empty tileset when null), makes it current, names it
@@ -214,11 +221,8 @@ void TilesetDuplicatesReport(const TTilesetCollection& coll, TTextTable& list);
 
 // ---- tileset manager ----
 //
-// After a delete or a change of file name the folder holds what the
-// collection holds: the file the tileset left is rewritten with the
-// tilesets that still carry its name (as they are in memory), and a file
-// that no tileset carries any more is renamed to a backup name (its name
-// + ".bak", or + ".bak2", ".bak3", ... when that exists), never deleted.
+// Renames, file name changes and deletes change the collection only; the
+// folder follows at the next SaveTilesets.
 
 // Name := name. Refused (message, nothing changes): an empty name, or the
 // Name of another tileset of coll.
@@ -227,20 +231,12 @@ std::string RenameTileset(const TTilesetCollection& coll, TTileset& ts, const st
 // (programFolder when it has none) + typed, with ".res" appended unless
 // typed's extension is exactly ".res" (forest.RES -> forest.RES.res).
 std::string TilesetFileNameFor(const TTileset& ts, const std::string& typed, const std::string& programFolder);
-// FileName := TilesetFileNameFor(ts, typed, programFolder); the new file is
-// written and the old one synchronised (SyncTilesetFile). Refused (message,
-// nothing changes): an empty typed name or one with a folder part. When the
-// new file cannot be written FileName stays as it was.
-std::string SetTilesetFileName(TTilesetCollection& coll, TTileset& ts, const std::string& typed,
-                               const std::string& programFolder);
-// Removes tileset index (nothing for an index outside the collection),
-// leaves the collection without a current tileset and synchronises the file
-// it came from. "" or the failure of that file.
-std::string DeleteTileset(TTilesetCollection& coll, int32_t index);
-// Rewrites fileName with the tilesets of coll that carry it (checked as
-// SaveTilesets checks); when none does, an existing file is renamed to its
-// backup name. "" or the failure.
-std::string SyncTilesetFile(const TTilesetCollection& coll, const std::string& fileName);
+// FileName := TilesetFileNameFor(ts, typed, programFolder). Refused
+// (message, nothing changes): an empty typed name or one with a folder part.
+std::string SetTilesetFileName(TTileset& ts, const std::string& typed, const std::string& programFolder);
+// Removes tileset index (nothing for an index outside the collection) and
+// leaves the collection without a current tileset.
+void DeleteTileset(TTilesetCollection& coll, int32_t index);
 
 // ---- tileset view ----
 //

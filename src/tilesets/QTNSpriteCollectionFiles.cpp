@@ -1,6 +1,9 @@
 // Tileset files (".res"): the header, the count and the chained tileset
 // records; loading a whole folder, and saving one file per file name.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/FileUtils.h"
 #include "platform/Messages.h"
@@ -19,6 +22,32 @@ bool SkipHeaderLine(TByteReader& stream) {
     if (c == '\n' || c == 0) return true;
   }
   return false;
+}
+
+void Remember(std::vector<std::string>& names, const std::string& name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+bool Carried(const TTilesetCollection& coll, const std::string& fileName) {
+  return std::any_of(coll.Items.begin(), coll.Items.end(),
+                     [&fileName](const PTileset& ts) { return ts->FileName == fileName; });
+}
+
+// The first of name + ".bak", ".bak2", ".bak3", ... that does not exist.
+std::string BackupName(const std::string& fileName) {
+  std::string name = fileName + ".bak";
+  for (int n = 2; FileExists(name) || DirectoryExists(name); ++n) name = fileName + ".bak" + std::to_string(n);
+  return name;
+}
+
+// Renames an existing file to its backup name; anything else stays.
+std::string MoveToBackup(const std::string& fileName) {
+  if (!FileExists(fileName)) return "";
+  const std::string backup = BackupName(fileName);
+  std::error_code ec;
+  std::filesystem::rename(fileName, backup, ec);
+  if (ec) return Msg(TMsg::TilesetCannotRename, {fileName, backup, SystemErrorText(ec)});
+  return "";
 }
 
 }  // namespace
@@ -92,6 +121,7 @@ std::string LoadTilesetFile(TTilesetCollection& coll, const std::string& fileNam
   std::vector<PTileset> read;
   err = ParseTilesetFile(bytes, fileName, read);
   if (!err.empty()) return err;
+  if (!read.empty()) Remember(coll.StoredFiles, fileName);
   for (PTileset& ts : read) coll.Items.push_back(std::move(ts));
   coll.High = static_cast<int32_t>(coll.Items.size()) - 1;
   if (!coll.Items.empty()) coll.Current = coll.Items[0].get();
@@ -110,10 +140,27 @@ std::string SaveTilesets(TTilesetCollection& coll) {
     it->second.push_back(ts.get());
   }
   std::string failures;
+  auto fail = [&failures](const std::string& err) { failures += (failures.empty() ? "" : "\n") + err; };
   for (auto& [name, tilesets] : files) {
     const std::string err = WriteTilesetFile(name, tilesets);
-    if (!err.empty()) failures += (failures.empty() ? "" : "\n") + err;
+    if (err.empty())
+      Remember(coll.StoredFiles, name);
+    else
+      fail(err);
   }
+  // The tilesets a file no longer carries are safe in their new files only
+  // when every file is written.
+  if (!failures.empty()) return failures;
+  std::vector<std::string> stored;
+  for (const std::string& name : coll.StoredFiles) {
+    if (Carried(coll, name)) {
+      stored.push_back(name);
+    } else if (const std::string err = MoveToBackup(name); !err.empty()) {
+      stored.push_back(name);
+      fail(err);
+    }
+  }
+  coll.StoredFiles = std::move(stored);
   return failures;
 }
 

@@ -1,11 +1,13 @@
-// The tileset manager: names, file names, deletes, and the folder holding
-// after each of them what the collection holds.
+// The tileset manager: names, file names, deletes, and the folder, which
+// keeps its files until a save and then holds what the collection holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/FileUtils.h"
+#include "support/GoldenTable.h"
 #include "support/TestSupport.h"
 #include "support/TilesetSupport.h"
 #include "tilesets/QTNSpriteCollection.h"
@@ -46,8 +48,12 @@ TEST(TilesetManager, NewTilesetsTakeAFreeName) {
     coll.Items.back()->FileName = dir.File("new.res");
   }
   EXPECT_EQ(coll.Items[2]->Name, "Tileset #2");
-  ASSERT_EQ(DeleteTileset(coll, 1), "");
+  DeleteTileset(coll, 1);
   EXPECT_EQ(coll.Current, nullptr);
+  EXPECT_EQ(coll.High, 1);
+  DeleteTileset(coll, 5);  // indexes outside the collection delete nothing
+  DeleteTileset(coll, -1);
+  EXPECT_EQ(coll.Items.size(), 2u);
   AddTileset(coll);
   EXPECT_EQ(coll.Items[2]->Name, "Tileset #3");  // "Tileset #2" is taken
   coll.Items[0]->Name = "Tileset #4";
@@ -102,72 +108,139 @@ TEST(TilesetManager, FileNames) {
   ASSERT_EQ(SaveTilesets(coll), "");
   const std::vector<uint8_t> bytes = ReadBytes(dir.File("a.res"));
   for (const std::string& typed : {std::string(""), std::string("sub/b"), std::string("..\\b"), std::string("/b")}) {
-    EXPECT_NE(SetTilesetFileName(coll, *coll.Items[0], typed, dir.Path()), "") << typed;
+    EXPECT_NE(SetTilesetFileName(*coll.Items[0], typed, dir.Path()), "") << typed;
     EXPECT_EQ(coll.Items[0]->FileName, dir.File("a.res"));
   }
   EXPECT_EQ(ReadBytes(dir.File("a.res")), bytes);
   EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"a.res"});
 }
 
-TEST(TilesetManager, FolderFollowsRenamesAndDeletes) {
-  TTempDir dir;
-  TTilesetCollection coll;
-  AddTileset(coll, Named("", "", 1));
-  AddTileset(coll, Named("", "", 2));
-  AddTileset(coll, Named("", "", 3));
-  coll.Items[0]->FileName = coll.Items[1]->FileName = dir.File("shared.res");
-  coll.Items[2]->FileName = dir.File("alone.res");
-  ASSERT_EQ(SaveTilesets(coll), "");
-  ASSERT_EQ(Reloaded(dir), Shown(coll));
+// The folder as the tests start from: shared.res holds "a" and "b",
+// alone.res holds "c", and an older backup alone.res.bak lies beside them.
+// The collection is read from it as at start, and "Tileset #3" is added to
+// NewTileset.res and never saved.
+struct TFolderFixture {
+  TTempDir Dir;
+  PTilesetCollection Coll;
+  TFolderFixture() {
+    TTilesetCollection made;
+    AddTileset(made, Named("", "", 1));
+    AddTileset(made, Named("", "", 2));
+    AddTileset(made, Named("", "", 3));
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) made.Items[i]->Name = names[i];
+    made.Items[0]->FileName = made.Items[1]->FileName = Dir.File("shared.res");
+    made.Items[2]->FileName = Dir.File("alone.res");
+    EXPECT_EQ(SaveTilesets(made), "");
+    WriteBytes(Dir.File("alone.res.bak"), {1, 2, 3});
+    Coll = NewTilesetCollection(Dir.Path());
+    AddTileset(*Coll);
+    Coll->Items.back()->FileName = Dir.File("NewTileset.res");
+  }
+  TTileset& Get(const std::string& name) {
+    for (const PTileset& ts : Coll->Items)
+      if (ts->Name == name) return *ts;
+    ADD_FAILURE() << name;
+    return *Coll->Items[0];
+  }
+  void Delete(const std::string& name) {
+    for (size_t i = 0; i < Coll->Items.size(); ++i)
+      if (Coll->Items[i]->Name == name) return DeleteTileset(*Coll, static_cast<int32_t>(i));
+    ADD_FAILURE() << name;
+  }
+  void Move(const std::string& name, const std::string& typed) {
+    EXPECT_EQ(SetTilesetFileName(Get(name), typed, Dir.Path()), "");
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files = ListFiles(Dir.Path(), "*");
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+};
 
-  // One of two tilesets of a file moves to a new file: the old file keeps the other.
-  ASSERT_EQ(SetTilesetFileName(coll, *coll.Items[1], "moved", dir.Path()), "");
-  EXPECT_EQ(coll.Items[1]->FileName, dir.File("moved.res"));
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
-  // The last tileset of a file moves: the file becomes a backup.
-  ASSERT_EQ(SetTilesetFileName(coll, *coll.Items[0], "moved.res", dir.Path()), "");
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
-  EXPECT_TRUE(FileExists(dir.File("shared.res.bak")));
-  // The same name again changes nothing.
-  EXPECT_EQ(SetTilesetFileName(coll, *coll.Items[0], "moved.res", dir.Path()), "");
-
-  // Deleting one of the two tilesets of moved.res rewrites it.
-  ASSERT_EQ(DeleteTileset(coll, 0), "");
-  EXPECT_EQ(coll.Current, nullptr);
-  EXPECT_EQ(coll.High, 1);
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
-  // Deleting the only tileset of a file leaves a backup, whose name does not
-  // take the place of an older one.
-  WriteBytes(dir.File("alone.res.bak"), {1, 2, 3});
-  const std::vector<uint8_t> alone = ReadBytes(dir.File("alone.res"));
-  ASSERT_EQ(DeleteTileset(coll, 1), "");
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
-  EXPECT_EQ(ReadBytes(dir.File("alone.res.bak")), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(ReadBytes(dir.File("alone.res.bak2")), alone);
-  EXPECT_EQ(ListFiles(dir.Path(), "*"),
-            (std::vector<std::string>{"alone.res.bak", "alone.res.bak2", "moved.res", "shared.res.bak"}));
-
-  // Indexes outside the collection delete nothing.
-  EXPECT_EQ(DeleteTileset(coll, 5), "");
-  EXPECT_EQ(DeleteTileset(coll, -1), "");
-  EXPECT_EQ(coll.Items.size(), 1u);
-  // A tileset never saved leaves nothing to rename.
-  AddTileset(coll);
-  coll.Items[1]->FileName = dir.File("never.res");
-  EXPECT_EQ(DeleteTileset(coll, 1), "");
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
+TEST(TilesetManager, DeletesAndFileChangesWaitForASaveWhichLeavesEmptiedFilesAsBackups) {
+  using S = std::vector<std::string>;
+  const struct {
+    const char* Name;
+    std::function<void(TFolderFixture&)> Change;
+    S FilesAfterSave;
+    const char* Backup;    // the emptied file's backup, or null
+    const char* BackedUp;  // the file it was
+  } rows[] = {
+      {"delete one tileset of a shared file", [](TFolderFixture& t) { t.Delete("a"); },
+       S{"NewTileset.res", "alone.res", "alone.res.bak", "shared.res"}, nullptr, nullptr},
+      {"delete the only tileset of a file", [](TFolderFixture& t) { t.Delete("c"); },
+       S{"NewTileset.res", "alone.res.bak", "alone.res.bak2", "shared.res"}, "alone.res.bak2", "alone.res"},
+      {"delete both tilesets of a file",
+       [](TFolderFixture& t) {
+         t.Delete("a");
+         t.Delete("b");
+       },
+       S{"NewTileset.res", "alone.res", "alone.res.bak", "shared.res.bak"}, "shared.res.bak", "shared.res"},
+      {"delete the tileset never saved", [](TFolderFixture& t) { t.Delete("Tileset #3"); },
+       S{"alone.res", "alone.res.bak", "shared.res"}, nullptr, nullptr},
+      {"move one tileset of a shared file", [](TFolderFixture& t) { t.Move("b", "moved"); },
+       S{"NewTileset.res", "alone.res", "alone.res.bak", "moved.res", "shared.res"}, nullptr, nullptr},
+      {"move both tilesets of a file",
+       [](TFolderFixture& t) {
+         t.Move("a", "moved");
+         t.Move("b", "moved.res");
+       },
+       S{"NewTileset.res", "alone.res", "alone.res.bak", "moved.res", "shared.res.bak"}, "shared.res.bak",
+       "shared.res"},
+      {"move the only tileset of a file into a shared one", [](TFolderFixture& t) { t.Move("c", "shared"); },
+       S{"NewTileset.res", "alone.res.bak", "alone.res.bak2", "shared.res"}, "alone.res.bak2", "alone.res"},
+      {"move a tileset away and back",
+       [](TFolderFixture& t) {
+         t.Move("c", "moved");
+         t.Move("c", "alone");
+       },
+       S{"NewTileset.res", "alone.res", "alone.res.bak", "shared.res"}, nullptr, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TFolderFixture t;
+    const std::vector<uint8_t> before = FolderBytes(t.Dir.Path());
+    const std::vector<std::string> names = Reloaded(t.Dir);
+    const std::vector<uint8_t> emptied = row.BackedUp ? ReadBytes(t.Dir.File(row.BackedUp)) : std::vector<uint8_t>{};
+    row.Change(t);
+    // (a) No save, as when the program is closed: the folder is as it was,
+    // and the next start brings the deleted or moved tilesets back.
+    EXPECT_EQ(FolderBytes(t.Dir.Path()), before);
+    EXPECT_EQ(Reloaded(t.Dir), names);
+    // (b) A save: the folder holds what the collection holds, and a file
+    // no tileset carries any more is a backup beside the older one.
+    ASSERT_EQ(SaveTilesets(*t.Coll), "");
+    EXPECT_EQ(Reloaded(t.Dir), Shown(*t.Coll));
+    EXPECT_EQ(t.Files(), row.FilesAfterSave);
+    if (row.Backup) {
+      EXPECT_EQ(ReadBytes(t.Dir.File(row.Backup)), emptied);
+    }
+    EXPECT_EQ(ReadBytes(t.Dir.File("alone.res.bak")), (std::vector<uint8_t>{1, 2, 3}));
+    // A second save makes no further backup.
+    const std::vector<uint8_t> saved = FolderBytes(t.Dir.Path());
+    ASSERT_EQ(SaveTilesets(*t.Coll), "");
+    EXPECT_EQ(FolderBytes(t.Dir.Path()), saved);
+  }
 }
 
-TEST(TilesetManager, FailedFileChangeKeepsTheOldName) {
-  TTempDir dir;
-  TTilesetCollection coll;
-  AddTileset(coll, Named("", "", 1));
-  coll.Items[0]->FileName = dir.File("a.res");
-  ASSERT_EQ(SaveTilesets(coll), "");
-  std::filesystem::create_directories(dir.File("b.res"));  // a folder where the file would go
-  EXPECT_NE(SetTilesetFileName(coll, *coll.Items[0], "b", dir.Path()), "");
-  EXPECT_EQ(coll.Items[0]->FileName, dir.File("a.res"));
-  EXPECT_EQ(Reloaded(dir), Shown(coll));
+TEST(TilesetManager, AFailedSaveTurnsNoFileIntoABackup) {
+  TFolderFixture t;
+  t.Delete("Tileset #3");
+  const std::vector<uint8_t> before = FolderBytes(t.Dir.Path());
+  std::filesystem::create_directories(t.Dir.File("blocked.res"));  // a folder where the file would go
+  t.Move("c", "blocked");
+  const std::string failure = SaveTilesets(*t.Coll);
+  EXPECT_NE(failure.find("blocked.res"), std::string::npos) << failure;
+  // alone.res still holds "c": nothing of it is lost.
+  EXPECT_EQ(FolderBytes(t.Dir.Path()), before);
+  EXPECT_TRUE(FileExists(t.Dir.File("alone.res")));
+  // Once the tileset's file can be written, the emptied file becomes the backup.
+  t.Move("c", "free");
+  ASSERT_EQ(SaveTilesets(*t.Coll), "");
+  EXPECT_EQ(Reloaded(t.Dir), Shown(*t.Coll));
+  EXPECT_FALSE(FileExists(t.Dir.File("alone.res")));
+  EXPECT_TRUE(FileExists(t.Dir.File("alone.res.bak2")));
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ void TilesetSetButtonClick(TMainForm& f) {
     TellUser(f, refused);
     return;
   }
-  // The file name: the folder of the old one, the ".res" rule; the folder
-  // then holds what the manager shows.
-  if (const std::string refused = SetTilesetFileName(*coll, *ts, EditText(f.TilesetFileEdit), Globals.StartDir);
+  // The file name: the folder of the old one, the ".res" rule; the save
+  // then makes the folder hold what the manager shows.
+  if (const std::string refused = SetTilesetFileName(*ts, EditText(f.TilesetFileEdit), Globals.StartDir);
       !refused.empty()) {
     ts->Name = oldName;
     TellUser(f, refused);

@@ -376,13 +376,12 @@ void TilesetMenuItem(TMainForm& f, QObject* sender) {
       if (!MayRun(f, Changes(kTilesets, kCurMap))) return;
       AddEmptyTileset(f);
       break;
-    case 1: {  // delete the selected one; the folder follows
+    case 1: {  // delete the selected one; its file follows at the next save
       if (!MayRun(f, Changes(kTilesets))) return;
       const int row = TextTableOf(f.TilesetList).Selected;
       if (row < 0 || row >= static_cast<int>(coll->Items.size())) return;
-      const std::string failure = DeleteTileset(*coll, row);
+      DeleteTileset(*coll, row);
       ShowTilesetList(f.TilesetList, false);
-      TellUser(f, failure);
       break;
     }
     case 2: {  // the map's palette

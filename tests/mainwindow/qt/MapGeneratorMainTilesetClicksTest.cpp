@@ -15,6 +15,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "platform/Bmp8.h"
 #include "platform/FileUtils.h"
+#include "support/GoldenTable.h"
 #include "support/TilesetSupport.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(TilesetManager, AClickOnAnEmptyCollectionDoesNothing) {
   EXPECT_FALSE(FileExists(Dir.File("NewTileset.res")));
 }
 
-TEST_F(TilesetLists, ThePopupAddsDeletesTakesTheMapsPaletteAndCancels) {
+TEST_F(TilesetLists, ThePopupAddsDeletesTakesTheMapsPaletteAndCancelsAndADeleteWaitsForASave) {
   TMainForm& f = OpenWithStarter();
   // Without a map the new tileset's palette is all zero.
   PopupItem(0);
@@ -149,26 +150,41 @@ TEST_F(TilesetLists, ThePopupAddsDeletesTakesTheMapsPaletteAndCancels) {
   f.TilesetList->clearSelection();
   PopupItem(1);
   EXPECT_EQ(Tilesets().Items.size(), 3u);
-  // Item 1 on row 2: it goes, and its file holds the tilesets that still
-  // carry its name.
+  // Item 1 on row 2, then on the starter tileset: they go from the list and
+  // nothing is written.
+  const std::string starter = first.Name;
+  const std::vector<uint8_t> folder = FolderBytes(Dir.Path());
   ClickRow(f.TilesetList, 2);
   PopupItem(1);
   ASSERT_EQ(Tilesets().Items.size(), 2u);
   EXPECT_EQ(Tilesets().Current, nullptr);
   EXPECT_EQ(f.TilesetList->topLevelItemCount(), 2);
-  TTilesetCollection newFile;
-  ASSERT_EQ(LoadTilesetFile(newFile, Dir.File("NewTileset.res")), "");
-  ASSERT_EQ(newFile.Items.size(), 1u);
-  EXPECT_EQ(newFile.Items[0]->Name, "Tileset #1");
-  // Item 1 on the starter tileset: its file becomes a backup, so the next
-  // start does not bring it back.
   ClickRow(f.TilesetList, 0);
   PopupItem(1);
   ASSERT_EQ(Tilesets().Items.size(), 1u);
   EXPECT_EQ(Tilesets().Items[0]->Name, "Tileset #1");
+  EXPECT_EQ(FolderBytes(Dir.Path()), folder);
+  // Closing without a save leaves the folder as it was: the next start
+  // brings the starter back.
+  Close();
+  EXPECT_EQ(FolderBytes(Dir.Path()), folder);
+  TMainForm& again = Open();
+  Pump();
+  ASSERT_EQ(Tilesets().Items.size(), 1u);
+  EXPECT_EQ(Tilesets().Items[0]->Name, starter);
+  // Deleted again and saved: the starter's file becomes a backup, so the
+  // next start does not bring it back, and NewTileset.res holds the
+  // tileset added meanwhile.
+  PopupItem(0);
+  ClickRow(again.TilesetList, 0);
+  PopupItem(1);
+  SendClick(again.SaveTilesetButton);
   EXPECT_FALSE(FileExists(Dir.File("Starter.res")));
-  EXPECT_TRUE(FileExists(Dir.File("Starter.res.bak")));
-  EXPECT_EQ(NewTilesetCollection(Dir.Path())->Items.size(), 1u);
+  EXPECT_EQ(ReadBytes(Dir.File("Starter.res.bak")), ReadBytes(std::string(KVO_TEST_BIN_DIR) + "/Starter.res"));
+  PTilesetCollection next = NewTilesetCollection(Dir.Path());
+  ASSERT_EQ(next->Items.size(), 1u);
+  EXPECT_EQ(next->Items[0]->Name, "Tileset #1");
+  EXPECT_EQ(next->Items[0]->FileName, Dir.File("NewTileset.res"));
   // Item 3 cancels.
   PopupItem(3);
   EXPECT_EQ(Tilesets().Items.size(), 1u);
