@@ -29,6 +29,17 @@ void PaletteChanged(TWrxMapFile& map) {
   if (map.Minimap && map.Minimap->Indexed) map.Minimap->Bitmap8.Palette = map.Palette;
 }
 
+// A map larger than dorwick shows is read for its size alone: Width and
+// Height take the size and nothing of the map is kept, so that the rest of
+// the file is still checked; LoadBytes then refuses the map as too large.
+void KeepSizeOnly(TWrxMapFile& map, uint16_t w, uint16_t h) {
+  map.Width = w;
+  map.Height = h;
+  map.TileMap.clear();
+}
+
+bool LargerThanShown(const TWrxMapFile& map) { return map.Width > kMapGen2MaxSide || map.Height > kMapGen2MaxSide; }
+
 // A tile's picture kept in true colour: an 8-bit picture would carry its
 // colour table with it, larger than a small picture itself.
 std::unique_ptr<TBitmapRGB> TrueColour(TMapPicture&& picture) {
@@ -82,8 +93,12 @@ class TBlockReader {
   std::string ReadCells(TByteReader& body, size_t cellBytes) {
     const uint16_t w = body.ReadU16(), h = body.ReadU16();
     if (body.Failed()) return Msg(TMsg::MapCellBlockShort);
-    if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
+    if (w < kMapGen2MinSide || h < kMapGen2MinSide) return MapSizeRefusal(w, h);
     if (!body.Has(cellBytes * w * h)) return Msg(TMsg::MapCellBlockFewer, {Num(size_t(w) * h)});
+    if (!MapSizeAccepted(w, h)) {
+      KeepSizeOnly(map_, w, h);
+      return "";
+    }
     map_.Width = w;
     map_.Height = h;
     SizeTileMap(map_, w, h);
@@ -157,8 +172,12 @@ class TBlockReader {
   std::string ReadMinimap(TByteReader& body) {
     const uint16_t w = body.ReadU16(), h = body.ReadU16();
     if (body.Failed()) return Msg(TMsg::MapMinimapShort);
-    if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
+    if (w < kMapGen2MinSide || h < kMapGen2MinSide) return MapSizeRefusal(w, h);
     if (!body.Has(size_t(w) * h)) return Msg(TMsg::MapMinimapFewer, {Num(size_t(w) * h)});
+    if (!MapSizeAccepted(w, h)) {  // the minimap has the map's size
+      KeepSizeOnly(map_, w, h);
+      return "";
+    }
     auto mini = std::make_unique<TMapPicture>();
     mini->Bitmap8.Resize(w, h);
     body.ReadBytes(mini->Bitmap8.Pixels.data(), mini->Bitmap8.Pixels.size());
@@ -223,10 +242,15 @@ std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage, b
 std::string ReadBody(TWrxMapFile& map, TByteReader& stream) {
   const uint16_t w = stream.ReadU16(), h = stream.ReadU16();
   if (stream.Failed()) return Msg(TMsg::MapEndsInSizes);
-  if (!MapSizeAccepted(w, h)) return MapSizeRefusal(w, h);
+  if (w < kMapGen2MinSide || h < kMapGen2MinSide) return MapSizeRefusal(w, h);
   TWrlLayout layout;
   std::string err = ChooseWrlLayout({stream.Data(), stream.Size()}, layout);
   if (!err.empty()) return err;
+  if (!MapSizeAccepted(w, h)) {
+    KeepSizeOnly(map, w, h);
+    stream.Skip(layout.ImageSize() - stream.Position());
+    return "";
+  }
   const size_t n = layout.SpriteCount;
   map.Width = static_cast<int32_t>(std::min<size_t>(w, layout.GridW));
   map.Height = static_cast<int32_t>(std::min<size_t>(h, layout.GridH));
@@ -269,6 +293,8 @@ std::string LoadBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, const st
   if (image) err = ReadBody(fresh, r);
   if (err.empty() && wrx) err = ReadBlocks(fresh, r, image, &endBlockMissing);
   if (!err.empty()) return Msg(TMsg::MapFileDamagedBecause, {err});
+  if (LargerThanShown(fresh))
+    return Msg(TMsg::MapLargerThanShown, {fresh.Width, fresh.Height, kMapGen2MinSide, kMapGen2MaxSide});
   map = std::move(fresh);
   if (endBlockMissing && messages) messages->ShowMessage(WrxEndBlockMissing(name, bytes.size()));
   return "";

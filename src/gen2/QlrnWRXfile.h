@@ -19,7 +19,8 @@
 inline constexpr int kMapGen2MinSide = 1;
 inline constexpr int kMapGen2MaxSide = 512;
 bool MapSizeAccepted(int64_t width, int64_t height);
-// "Map size W x H is outside 1..512 cells"
+// "Map size W x H is outside 1..512 cells": a map dorwick does not write;
+// the reader refuses a side of 0 with it.
 [[nodiscard]] std::string MapSizeRefusal(int64_t width, int64_t height);
 
 // At most this many tiles are held: every index of the 16-bit fields.
@@ -91,7 +92,9 @@ void ClearWrxMapFile(TWrxMapFile& map);
 // image (version 1) shows the image's cells: the cell blocks after it are
 // skipped (they are kelvane's compact map copies, indexing its own tile
 // table). A WRX file whose blocks stop at the end of the file before an end
-// block is shown as far as it goes, and messages (when given) says so.
+// block is shown as far as it goes, and messages (when given) says so. A
+// whole file whose map has a side above 512 cells is refused as larger than
+// dorwick shows; the map is left untouched.
 [[nodiscard]] std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName,
                                       IMessageSink* messages = nullptr);
 // The same from bytes in memory.
@@ -103,7 +106,8 @@ void ClearWrxMapFile(TWrxMapFile& map);
 // data is damaged (then map holds a partial read: callers read into a fresh
 // object). ReadWrlBody takes the layout ChooseWrlLayout (QTNKvoMap.h) picks.
 // *endBlockMissing (when given) is set when the blocks stop at the end of
-// the stream without an end block.
+// the stream without an end block. A map (or minimap) with a side above 512
+// cells gives only its size: Width and Height, with an empty TileMap.
 [[nodiscard]] std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream);
 [[nodiscard]] std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, bool* endBlockMissing = nullptr);
 

@@ -428,11 +428,16 @@ TBlobOutline MakeBlob(TMapGenerator& gen, TGridPoint centre, uint8_t bump, uint8
 void MakeBrush(TMapGenerator& gen, uint8_t multiple, uint16_t radius);
 // Stamps the brush of radius r into SketchGrid: inside the disk land (or
 // water), the rest of the square turns every code other than land into water.
-// A point with a negative coordinate is a whole-cell block in blockMode and
-// nothing otherwise. Only subcells inside the grid change. The brush is
-// rebuilt when it was built for another radius.
+// A point with a negative coordinate is a whole-cell block in blockMode (its
+// corner ((|x| div s) * s, |y|)) and nothing otherwise. Only subcells inside
+// the grid change. The brush is rebuilt when it was built for another radius.
 void StampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bool blockMode, uint8_t scale,
                 bool water);
+// The block of a whole-cell stroke whose corner is subcell corner: with size
+// (radius div s) * s, or s when that is 0, every subcell from corner + 1 to
+// corner + size - 2 on both axes that lies inside the grid becomes water or
+// land.
+void StampCellBlock(TMapGenerator& gen, TGridPoint corner, uint16_t radius, uint8_t scale, bool water);
 void DrawBlob(TMapGenerator& gen, const TBlobOutline& blob, uint16_t sizePercent, bool water, uint8_t scale,
               uint8_t brushRadius);
 // Land stamps from one step past a to one step past b.
@@ -480,9 +485,9 @@ void AddReliefMarkAtCell(TMapGenerator& gen, int32_t x, int32_t y, uint8_t level
 // Whole-cell strokes of map cell (cx, cy), or of the cell under preview
 // pixel (x, y): the stored cell is (−cx − 1, −cy − 1), resp.
 // (−(x div 2s) − 1, −(y div 2s) − 1), the code a negated positive cell gives
-// AddStrokeAtCell or AddStrokeAtPixel, so that row and column 0 stamp their
-// own cell too. Negative cells (the 3D border) and pixels store nothing;
-// false then.
+// AddStrokeAtCell or AddStrokeAtPixel; every map cell, row and column 0
+// included, has its own code and DrawStrokes draws it as that cell's block.
+// Negative cells (the 3D border) and pixels store nothing; false then.
 bool AddWholeCellStrokeAtCell(TMapGenerator& gen, int32_t cx, int32_t cy, uint8_t value, int16_t pen);
 bool AddWholeCellStrokeAtPixel(TMapGenerator& gen, int32_t x, int32_t y, uint8_t value, int16_t pen);
 // Undo of the edits: drops the last count strokes (or relief marks), every
@@ -495,7 +500,11 @@ void DropReliefMarks(TMapGenerator& gen, int32_t count);
 
 // The steps of DrawTemplate after the template, usable on their own.
 // The stroke passes: the first (positive pens, only with MirrorHandPaint and
-// ManualPaint) and the second (with ManualPaint).
+// ManualPaint) and the second (with ManualPaint). A stroke cell with both
+// coordinates negative is the whole-cell stroke of map cell
+// (−x − 1, −y − 1): the block of StampCellBlock with its corner at that
+// cell times the scale; any other stroke is a StampBrush in block mode at
+// (x + 1, y + 1) times the scale.
 void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass);
 // Applies Settings.MirrorMode; false (and nothing changed) when a diagonal
 // mode meets a non-square map.

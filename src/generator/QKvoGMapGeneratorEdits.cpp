@@ -123,8 +123,14 @@ void DrawStrokes(TMapGenerator& gen, uint8_t scale, bool firstPass) {
       MakeBrush(gen, 0, static_cast<uint16_t>(2 * last));
     }
     const TGridPoint cell = gen.StrokeCells[static_cast<size_t>(i)];
-    StampBrush(gen, MakePoint(cell.X * s + s, cell.Y * s + s), static_cast<uint16_t>(2 * last), true,
-               static_cast<uint8_t>(s), gen.StrokeValues[static_cast<size_t>(i)] == kSketchWater);
+    const auto radius = static_cast<uint16_t>(2 * last);
+    const bool water = gen.StrokeValues[static_cast<size_t>(i)] == kSketchWater;
+    // Map cell (0, 0) is code (-1, -1), whose stamp point (0, 0) is not
+    // negative: whole-cell strokes are drawn from their map cell instead.
+    if (cell.X < 0 && cell.Y < 0)
+      StampCellBlock(gen, MakePoint(-(cell.X + 1) * s, -(cell.Y + 1) * s), radius, static_cast<uint8_t>(s), water);
+    else
+      StampBrush(gen, MakePoint(cell.X * s + s, cell.Y * s + s), radius, true, static_cast<uint8_t>(s), water);
   }
 }
 

@@ -35,17 +35,6 @@ void FlattenToWater(uint8_t* from, uint8_t* to) {
   for (uint8_t* c = from; c < to; ++c) *c = static_cast<uint8_t>(*c != 0);
 }
 
-void StampBlock(TMapGenerator& gen, TGridPoint point, uint16_t radius, uint8_t s, bool water) {
-  TGeneratorGrid& grid = gen.SketchGrid;
-  int32_t x0 = (std::abs(point.X) / s) * s;
-  int32_t y0 = std::abs(point.Y);
-  int32_t size = (radius / s) * s;
-  if (size == 0) size = s;
-  for (int32_t i = x0 + 1; i <= x0 + size - 2; ++i)
-    for (int32_t j = y0 + 1; j <= y0 + size - 2; ++j)
-      if (grid.Inside(i, j)) grid.At(i, j) = water ? kSketchWater : kSketchLand;
-}
-
 TGridPoint DrawMapCentre(TMapGenerator& gen) { return MakePoint(gen.Width / 2, gen.Height / 2); }
 
 TBlobOutline IslandBlob(TMapGenerator& gen) {
@@ -240,11 +229,21 @@ void MakeBrush(TMapGenerator& gen, uint8_t multiple, uint16_t radius) {
   gen.BrushSpans = BrushSpans(gen.BrushMask, r);
 }
 
+void StampCellBlock(TMapGenerator& gen, TGridPoint corner, uint16_t radius, uint8_t scale, bool water) {
+  const uint8_t s = ScaleOf(scale);
+  TGeneratorGrid& grid = gen.SketchGrid;
+  int32_t size = (radius / s) * s;
+  if (size == 0) size = s;
+  for (int32_t i = corner.X + 1; i <= corner.X + size - 2; ++i)
+    for (int32_t j = corner.Y + 1; j <= corner.Y + size - 2; ++j)
+      if (grid.Inside(i, j)) grid.At(i, j) = water ? kSketchWater : kSketchLand;
+}
+
 void StampBrush(TMapGenerator& gen, TGridPoint point, uint16_t radius, bool blockMode, uint8_t scale,
                 bool water) {
   const uint8_t s = ScaleOf(scale);
   if (point.X < 0 || point.Y < 0) {
-    if (blockMode) StampBlock(gen, point, radius, s, water);
+    if (blockMode) StampCellBlock(gen, MakePoint((std::abs(point.X) / s) * s, std::abs(point.Y)), radius, s, water);
     return;
   }
   TGeneratorGrid& grid = gen.SketchGrid;

@@ -16,7 +16,7 @@
 #include "platform/Streams.h"
 
 struct TKvoMap {
-  std::array<uint8_t, 5> Header{};  // W R L (or W R X), 1, 0
+  std::array<uint8_t, 5> Header{};  // as last read or saved: W R L (or W R X), 1, 0; zero before
   uint16_t Width = 0;               // as stored in the file
   uint16_t Height = 0;
   std::array<uint8_t, kMapCells> Minimap{};  // row by row, 112 a row
@@ -130,8 +130,10 @@ std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX);
 // Writes gm as a WRL image. With stream the image is appended to it and no
 // file is written; else it goes to dir + name + ".wrl" (name empty: FileName
 // without extension) through an atomic replace. Returns "" or the failure;
-// *length receives the image length.
-[[nodiscard]] std::string SaveWRL(const TKvoMap& gm, const std::string& dir, const std::string& name,
+// *length receives the image length. Once the image is written, gm's Header
+// holds the five header bytes it was written with (W R L or W R X, 1, 0);
+// nothing else of gm changes, and a failed save leaves gm as it was.
+[[nodiscard]] std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name,
                                   TByteWriter* stream, bool asWRX, int32_t* length = nullptr);
 
 // ---- Sprite optimisation ----

@@ -255,13 +255,16 @@ std::string ReadWrl(TKvoMap& gm, TWrlSource& src, const TWrlLayout* given, const
   return "";
 }
 
+// The five header bytes of a WRL image, or of the image a WRX file begins with.
+std::array<uint8_t, 5> WrlHeader(bool asWRX) { return {'W', 'R', static_cast<uint8_t>(asWRX ? 'X' : 'L'), 1, 0}; }
+
 // Produces the WRL image of gm piece by piece into sink; false when sink failed.
 bool EmitWrl(const TKvoMap& gm, bool asWRX, const std::function<bool(const void*, size_t)>& sink) {
   const size_t n = gm.SpriteCount;
   std::vector<uint8_t> head(kWrlSpritesOffset);
   uint8_t* p = head.data();
-  const uint8_t header[5] = {'W', 'R', static_cast<uint8_t>(asWRX ? 'X' : 'L'), 1, 0};
-  std::memcpy(p, header, 5);
+  const std::array<uint8_t, 5> header = WrlHeader(asWRX);
+  std::memcpy(p, header.data(), header.size());
   PutU16(p + 5, gm.Width);
   PutU16(p + 7, gm.Height);
   std::memcpy(p + 9, gm.Minimap.data(), kMapCells);
@@ -343,16 +346,19 @@ std::vector<uint8_t> MakeWrlImage(const TKvoMap& gm, bool asWRX) {
   return w.Take();
 }
 
-std::string SaveWRL(const TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
+std::string SaveWRL(TKvoMap& gm, const std::string& dir, const std::string& name, TByteWriter* stream,
                     bool asWRX, int32_t* length) {
   if (length) *length = static_cast<int32_t>(WrlImageSize(gm.SpriteCount));
   if (stream) {
     stream->Reserve(stream->Size() + WrlImageSize(gm.SpriteCount));
     EmitWrl(gm, asWRX, [&](const void* d, size_t n) { stream->WriteBytes(d, n); return true; });
+    gm.Header = WrlHeader(asWRX);
     return "";
   }
   std::string base = name.empty() ? ChangeFileExt(ExtractFileName(gm.FileName), "") : name;
   TSafeFileWriter out(dir + base + ".wrl");
   EmitWrl(gm, asWRX, [&](const void* d, size_t n) { return out.Write(d, n); });
-  return out.Commit();
+  std::string failed = out.Commit();
+  if (failed.empty()) gm.Header = WrlHeader(asWRX);
+  return failed;
 }

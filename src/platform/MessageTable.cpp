@@ -251,6 +251,8 @@ constexpr TMessageRow kRows[] = {
     {TMsg::TheMapFile, 0, "The map file", "Файл карты", nullptr},
     {TMsg::MapSizeOutside, 4, "Map size %1 x %2 is outside %3..%4 cells",
      "Размер карты %1 x %2 вне пределов %3..%4 клеток", nullptr},
+    {TMsg::MapLargerThanShown, 4, "The map of %1 x %2 cells is larger than this program shows: sides of %3 to %4 cells",
+     "Карта %1 x %2 клеток больше, чем показывает эта программа: стороны от %3 до %4 клеток", nullptr},
     {TMsg::MapNotWrittenBecause, 1, "%1: the map was not written", "%1: карта не записана", nullptr},
     {TMsg::NoCurrentTilesetNotWritten, 0, "No current tileset: the map was not written",
      "Нет текущего тайлсета: карта не записана", nullptr},

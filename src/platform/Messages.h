@@ -176,6 +176,7 @@ enum class TMsg : uint16_t {
   MapFileDamagedBecause,
   TheMapFile,
   MapSizeOutside,
+  MapLargerThanShown,
   MapNotWrittenBecause,
   NoCurrentTilesetNotWritten,
   TileMapSmaller,

@@ -9,6 +9,7 @@
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMapBlocks.h"
 #include "platform/Interfaces.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 namespace {
@@ -294,7 +295,39 @@ TEST(MapFileReader, OtherBlocksAndPalettesAreReadOrSkipped) {
   EXPECT_TRUE(map.TileMap.empty());
 }
 
-TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
+namespace {
+
+// A WRL image whose sections are sized by w x h, with one tile.
+std::vector<uint8_t> SizedWrl(uint16_t w, uint16_t h) {
+  TByteWriter b;
+  b.WriteBytes("WRL\1\0", 5);
+  b.WriteU16(w);
+  b.WriteU16(h);
+  for (size_t i = 0; i < 3 * size_t(w) * h; ++i) b.WriteU8(0);  // minimap, cells naming tile 0
+  b.WriteU16(1);
+  const std::vector<uint8_t> tile = Pixels(7);
+  b.WriteBytes(tile.data(), tile.size());
+  for (int i = 0; i < 768 + 1; ++i) b.WriteU8(0);  // palette, pass byte
+  return b.Take();
+}
+
+// A game map of kelvane's (112 x 112 grids) whose stored size is w x h.
+std::vector<uint8_t> GameMapSized(uint16_t w, uint16_t h, bool asWRX) {
+  TKvoMap gm = MakeTestMap(2);
+  gm.Cells.fill(0);
+  gm.Width = w;
+  gm.Height = h;
+  std::vector<uint8_t> image = MakeWrlImage(gm, asWRX);
+  if (asWRX) image.insert(image.end(), {1, 0, 0, 0, 0});  // the end block
+  return image;
+}
+
+}  // namespace
+
+// A damaged file is refused as damaged; a whole one whose map is larger than
+// dorwick shows is refused as that, with the map's size. Either way the map
+// in view stays as it was.
+TEST(MapFileReader, DamagedAndTooLargeFilesAreRefusedAndLeaveTheMapAlone) {
   TDorwickFiles files(8, 8, 2);
   const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
   auto negativeLength = TWrxBytes().Bytes();
@@ -303,7 +336,18 @@ TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
   zeroWidthWrl[5] = zeroWidthWrl[6] = 0;
   auto hugeWrl = wrl;
   hugeWrl[5] = hugeWrl[6] = 0xFF;
-  struct TCase { const char* Name; std::vector<uint8_t> Bytes; };
+  TByteWriter tallCells;
+  tallCells.WriteU16(2);
+  tallCells.WriteU16(513);
+  for (int i = 0; i < 2 * 513; ++i) tallCells.WriteU16(0);
+  const std::vector<uint8_t> wide = SizedWrl(600, 2);
+  const std::string damaged = "Damaged map file: ";
+  auto larger = [](int w, int h) { return MsgIn(TLanguage::English, TMsg::MapLargerThanShown, {w, h, 1, 512}); };
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    std::string Says = "Damaged map file: ";  // the message begins so
+  };
   const std::vector<TCase> cases = {
       {"wrl cut in its tiles", std::vector<uint8_t>(wrl.begin(), wrl.begin() + 700)},
       {"wrl cut in its pass bytes", std::vector<uint8_t>(wrl.begin(), wrl.end() - 1)},
@@ -323,6 +367,22 @@ TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
       {"tile picture past its block", TWrxBytes().Block(41, TileBlock(0, 0, {0, 0, 0, 0, 0, 'B', 'M'})).Bytes()},
       {"skipped tile picture longer than its block", TWrxBytes().Block(41, TileBlock(0, 0, {1, 9, 0, 0, 0})).Bytes()},
       {"negative skipped picture", TWrxBytes().Block(41, TileBlock(0, 0, {1, 0xFF, 0xFF, 0xFF, 0xFF})).Bytes()},
+      {"wrl of 600 x 2", wide, larger(600, 2)},
+      {"game map stored as 2 x 600", GameMapSized(2, 600, false), larger(2, 600)},
+      {"wrx with a game map stored as 600 x 2", GameMapSized(600, 2, true), larger(600, 2)},
+      {"wrx of 600 x 2",
+       TWrxBytes()
+           .Block(30, CellBlock8(600, 2, 5))
+           .Block(10, CellBlock8(600, 2, 0))
+           .Block(40, TileBlock(0, 0, Pixels(1)))
+           .Block(1, {})
+           .Bytes(),
+       larger(600, 2)},
+      {"wrx of 2 x 513 in 16-bit cells", TWrxBytes().Block(11, tallCells.Bytes()).Bytes(), larger(2, 513)},
+      {"wrx whose minimap alone is 513 x 1", TWrxBytes().Block(30, CellBlock8(513, 1, 0)).Bytes(), larger(513, 1)},
+      {"wrx of 600 x 2 with a short palette",
+       TWrxBytes().Block(10, CellBlock8(600, 2, 0)).Block(51, std::vector<uint8_t>(767, 0)).Bytes(), damaged},
+      {"wrl of 600 x 2 cut in its tile", std::vector<uint8_t>(wide.begin(), wide.end() - 900), damaged},
   };
   for (const auto& c : cases) {
     TWrxMapFile map;
@@ -331,7 +391,7 @@ TEST(MapFileReader, DamagedFilesAreRefusedAndLeaveTheMapAlone) {
     TWrxMapFile before;
     ASSERT_EQ(LoadMapFileFromBytes(before, wrx), "");
     std::string err = LoadMapFileFromBytes(map, c.Bytes);
-    EXPECT_EQ(err.rfind("Damaged map file: ", 0), 0u) << c.Name << ": " << err;
+    EXPECT_EQ(err.rfind(c.Says, 0), 0u) << c.Name << ": " << err;
     ExpectSameMap(map, before);
     EXPECT_TRUE(map.Minimap) << c.Name;
     EXPECT_EQ(map.ViewScale, 40);

@@ -200,12 +200,9 @@ TEST(StrokeTest, WholeCellStrokesAndPixelConversion) {
   EXPECT_EQ(gen->StrokeCells[1].Y, 3);
 }
 
-// Undo clicks drop whole groups and never go below none; what was dropped is
-// drawn no more, and a later edit is recorded normally.
-TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
-  // The negated cell of AddStrokeAtCell: -0 is not negative, so cell (0, 5)
-  // would land elsewhere; the whole-cell entry stores what negation gives
-  // every positive cell.
+// Each map cell has a whole-cell code of its own, the one a negated positive
+// cell gives AddStrokeAtCell; cells of the 3D border store nothing.
+TEST(StrokeTest, WholeCellStrokesStoreTheCodeOfTheirCell) {
   struct TCase {
     int32_t Cx, Cy;
     bool Stored;
@@ -225,26 +222,9 @@ TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
       EXPECT_TRUE(PointsEqual(gen->StrokeCells[1], c.Code));
     }
   }
-  // Drawn: the block of cell (0, 5) is the block of cell (1, 5) one cell to the left.
-  const uint8_t s = 2;
-  auto block = [&](int32_t cx, int32_t cy) {
-    auto gen = Empty(true, false);
-    AddWholeCellStrokeAtCell(*gen, cx, cy, 0, 10);
-    EXPECT_EQ(DrawTemplate(*gen, s, nullptr), "");
-    std::set<std::pair<int32_t, int32_t>> land;
-    for (int32_t x = 0; x < gen->SketchGrid.Columns; ++x)
-      for (int32_t y = 0; y < gen->SketchGrid.Rows; ++y)
-        if (gen->SketchGrid.At(x, y) == kSketchLand) land.insert({x, y});
-    return land;
-  };
-  const auto zero = block(0, 5), one = block(1, 5);
-  ASSERT_FALSE(one.empty());
-  std::set<std::pair<int32_t, int32_t>> shifted;
-  for (auto [x, y] : one) shifted.insert({x - s, y});
-  EXPECT_EQ(zero, shifted);
   // Pixels: the cell under the pixel, (x div 2s, y div 2s).
   auto gen = Empty(true, false);
-  gen->SketchScale = s;
+  gen->SketchScale = 2;
   EXPECT_TRUE(AddWholeCellStrokeAtPixel(*gen, 3, 21, 1, 10));
   EXPECT_TRUE(PointsEqual(gen->StrokeCells[0], MakePoint(-1, -6)));
   AddStrokeAtPixel(*gen, -9, -21, 1, 10);
@@ -254,6 +234,61 @@ TEST(StrokeTest, WholeCellStrokesOfRowAndColumnZeroStampTheirOwnCell) {
   EXPECT_EQ(gen->StrokeHigh, 2);
 }
 
+// A whole-cell stroke, clicked on a map cell or on a preview pixel of it, is
+// drawn as exactly the block of that cell at every scale, cell (0, 0), row 0,
+// column 0 and the far corner included: the subcells s·c + 1 .. s·c + size − 2
+// on each axis, with size (r div s)·s for the stroke radius r.
+TEST(StrokeTest, AWholeCellStrokeIsExactlyTheBlockOfItsCell) {
+  struct TCase {
+    int32_t Cx, Cy;
+    uint8_t S;
+    int16_t Pen;
+    int32_t X0, X1, Y0, Y1;  // the block's first and last subcells
+  } cases[] = {
+      // s = 1, pen 20: r 4, size 4
+      {0, 0, 1, 20, 1, 2, 1, 2},
+      {37, 0, 1, 20, 38, 39, 1, 2},
+      {0, 58, 1, 20, 1, 2, 59, 60},
+      {111, 111, 1, 20, 112, 113, 112, 113},
+      // s = 2, pen 10: r 4, size 4
+      {0, 0, 2, 10, 1, 2, 1, 2},
+      {37, 0, 2, 10, 75, 76, 1, 2},
+      {0, 58, 2, 10, 1, 2, 117, 118},
+      {111, 111, 2, 10, 223, 224, 223, 224},
+      // s = 4, pen 10: r 8, size 8; pen 20: r 16, size 16
+      {0, 0, 4, 10, 1, 6, 1, 6},
+      {0, 0, 4, 20, 1, 14, 1, 14},
+      {37, 0, 4, 10, 149, 154, 1, 6},
+      {0, 58, 4, 10, 1, 6, 233, 238},
+      {111, 111, 4, 10, 445, 450, 445, 450},
+  };
+  using TCells = std::set<std::pair<int32_t, int32_t>>;
+  auto land = [](const TGeneratorGrid& g) {
+    TCells cells;
+    for (int32_t x = 0; x < g.Columns; ++x)
+      for (int32_t y = 0; y < g.Rows; ++y)
+        if (g.At(x, y) == kSketchLand) cells.insert({x, y});
+    return cells;
+  };
+  for (const TCase& c : cases) {
+    TCells block;
+    for (int32_t x = c.X0; x <= c.X1; ++x)
+      for (int32_t y = c.Y0; y <= c.Y1; ++y) block.insert({x, y});
+    for (bool pixel : {false, true}) {
+      auto gen = Empty(true, false);
+      gen->SketchScale = c.S;
+      const int32_t d = 2 * c.S;  // preview pixels per cell
+      ASSERT_TRUE(pixel ? AddWholeCellStrokeAtPixel(*gen, d * c.Cx + d - 1, d * c.Cy, 0, c.Pen)
+                        : AddWholeCellStrokeAtCell(*gen, c.Cx, c.Cy, 0, c.Pen));
+      EXPECT_EQ(DrawTemplate(*gen, c.S, nullptr), "");
+      EXPECT_EQ(land(gen->SketchGrid), block)
+          << "cell " << c.Cx << "," << c.Cy << " s " << int(c.S) << " pen " << c.Pen << (pixel ? " pixel" : "");
+    }
+  }
+}
+
+// Undo clicks drop whole groups and never go below none; what was dropped is
+// drawn no more, and a later edit is recorded normally.
 TEST(StrokeTest, UndoDropsTheLastEditsAndNeverBelowNone) {
   auto kept = Empty(true, false), undone = Empty(true, false);
   for (int i = 0; i < 2; ++i) AddStrokeAtCell(*kept, 10 + 20 * i, 30, 0, 20);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "mapmodel/QTNKvoMap.h"
@@ -66,7 +67,6 @@ TEST(WrlFile, WrxHeaderAndPaletteReservedByte) {
   for (auto& q : m.Palette) q.Reserved = 99;
   const TKvoMap before = m;
   ASSERT_EQ(SaveWRL(m, dir.Path(), "x", nullptr, true), "");
-  EXPECT_EQ(m.Header, before.Header);  // the header is written, not stored back
   EXPECT_EQ(m.PassTable, before.PassTable);
   TKvoMap back;
   ASSERT_EQ(LoadWRL(back, dir.Path(), "x.wrl"), "");
@@ -77,6 +77,48 @@ TEST(WrlFile, WrxHeaderAndPaletteReservedByte) {
     EXPECT_EQ(back.Palette[i].Blue, m.Palette[i].Blue);
   }
   EXPECT_EQ(ProbeMapFile(dir.Path(), "x.wrl"), 1);
+}
+
+// A save leaves in the map the header it wrote, whatever the map held
+// before (a generated map holds none), and changes nothing else of it; a
+// failed save changes nothing.
+TEST(WrlFile, ASaveLeavesTheHeaderItWroteInTheMap) {
+  using THeader = std::array<uint8_t, 5>;
+  struct TCase {
+    const char* Name;
+    bool AsWRX, ToStream;
+    THeader Before, After;
+  } cases[] = {
+      {"game map file", false, false, {}, {'W', 'R', 'L', 1, 0}},
+      {"WRX image file", true, false, {}, {'W', 'R', 'X', 1, 0}},
+      {"game map into a stream", false, true, {}, {'W', 'R', 'L', 1, 0}},
+      {"WRX image into a stream", true, true, {}, {'W', 'R', 'X', 1, 0}},
+      {"a read WRX saved as a game map", false, false, {'W', 'R', 'X', 1, 0}, {'W', 'R', 'L', 1, 0}},
+      {"a read game map saved as WRX", true, false, {'W', 'R', 'L', 1, 0}, {'W', 'R', 'X', 1, 0}},
+  };
+  for (const TCase& c : cases) {
+    TTempDir dir;
+    TKvoMap m = MakeTestMap(3, 5);
+    m.Header = c.Before;
+    m.FileName = "old.wrl";
+    TKvoMap expected = m;
+    expected.Header = c.After;
+    TByteWriter stream;
+    ASSERT_EQ(SaveWRL(m, dir.Path(), "saved", c.ToStream ? &stream : nullptr, c.AsWRX), "") << c.Name;
+    EXPECT_EQ(m.Header, c.After) << c.Name;
+    EXPECT_TRUE(SameMap(m, expected)) << c.Name;
+    EXPECT_EQ(m.FileName, expected.FileName) << c.Name;
+    EXPECT_EQ(m.PassTable, expected.PassTable) << c.Name;
+    EXPECT_EQ(MakeWrlImage(m, c.AsWRX), MakeWrlImage(expected, c.AsWRX)) << c.Name;
+    const std::vector<uint8_t> written = c.ToStream ? stream.Bytes() : ReadBytes(dir.File("saved.wrl"));
+    ASSERT_GE(written.size(), 5u) << c.Name;
+    EXPECT_TRUE(std::equal(c.After.begin(), c.After.end(), written.begin())) << c.Name;
+  }
+  TTempDir dir;
+  TKvoMap m = MakeTestMap(1);
+  m.Header = {};
+  EXPECT_NE(SaveWRL(m, dir.Path() + "no/such/folder/", "a", nullptr, false), "");
+  EXPECT_EQ(m.Header, THeader());
 }
 
 TEST(WrlFile, StoredSizesSetWorkingSize) {

@@ -21,6 +21,7 @@
 #include "gen2/QMapGen2MapPreview.h"
 #include "gen2/qt/CommonProcsQt.h"
 #include "gen2/qt/QMapGen2Main.h"
+#include "mapmodel/QTNKvoMap.h"
 #include "platform/FileUtils.h"
 #include "platform/Messages.h"
 #include "support/QtTestApplication.h"
@@ -286,6 +287,21 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::FileNotFound, {dir.File("Missing.wrx")}));
   EXPECT_EQ(form->ViewedMapFile->Width, 20);
   EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+  // So does a map larger than the window shows, in Russian.
+  TKvoMap wide = MakeTestMap(1);
+  wide.Cells.fill(0);
+  wide.Width = 600;
+  wide.Height = 2;
+  WriteBytes(dir.File("wide.wrl"), MakeWrlImage(wide, false));
+  messages.Messages.clear();
+  form->ViewFileEdit->setText("wide.wrl");
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0], "Карта 600 x 2 клеток больше, чем показывает эта программа: стороны от 1 до 512 клеток (" +
+                                      dir.File("wide.wrl") + ")");
+  EXPECT_EQ(form->ViewedMapFile->Width, 20);
+  EXPECT_EQ(form->MapViewBox->width(), 20 * 64);
+  messages.Messages.clear();
   // So does a file too short to hold a signature: the view stays as it was.
   const QImage shown = form->MapViewBox->grab().toImage();
   const size_t tiles = form->ViewedMapFile->Tiles.size();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "mainwindow/qt/CompileFixture.h"
+#include "mainwindow/Converter.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mapmodel/QTNKvoMapRender.h"
 #include "platform/Messages.h"
@@ -217,6 +218,29 @@ TEST_F(CompileRoad, NamesFollowEachCompileAndTheWrittenMapKeepsItsName) {
   EXPECT_EQ(Globals.CurMap->FileName, "random_00.wrl");
   EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_01");
   EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
+}
+
+// The compiled game map keeps the header it was saved with: the
+// converter's header output of it is W R L 1 0, then its width and height.
+TEST_F(CompileRoad, TheConverterWritesTheHeaderTheCompiledMapWasSavedWith) {
+  TMainForm& f = Start();
+  SetTicked(f.CreatePreviewCheck, false);
+  Compile();
+  ASSERT_EQ(Messages.Messages, std::vector<std::string>{});
+  ASSERT_EQ(Globals.CurMap->FileName, "random_00.wrl");
+  ASSERT_EQ(Globals.CurMap->Width, 112);
+  ASSERT_EQ(Globals.CurMap->Height, 112);
+  TConvertSettings s;
+  s.Write[kHeaderDat] = true;
+  s.Names = OutputNames(Globals.CurMap->FileName, TOutputSuffixes{});
+  EXPECT_EQ(WriteCustomFormat(*Globals.CurMap, s, Dir.Path(), [](const std::string&) { return false; }),
+            std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(Dir.File("random_00.wrl.header.dat")),
+            (std::vector<uint8_t>{'W', 'R', 'L', 1, 0, 112, 0, 112, 0}));
+  // The file itself begins the same way.
+  const std::vector<uint8_t> saved = ReadBytes(Dir.File("random_00.wrl"));
+  ASSERT_GE(saved.size(), 9u);
+  EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + 9), ReadBytes(Dir.File("random_00.wrl.header.dat")));
 }
 
 // An empty name, or one with a folder, is refused before the run.
