@@ -290,6 +290,9 @@ std::string AttachmentListName(std::string_view storedCp1251);
 // description get their rendered pixels.
 [[nodiscard]] std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::string& name,
                                         IMessageSink* messages = nullptr);
+// The extension SaveWRXtoFile gives the file of a tree whose root is
+// playable or not: ".wrl" or ".wrx".
+std::string WrxFileExtension(bool playable);
 // The file image SaveWRXtoFile writes.
 [[nodiscard]] std::string MakeWRXImage(TWRXMap& node, std::vector<uint8_t>& out, IMessageSink* messages = nullptr);
 

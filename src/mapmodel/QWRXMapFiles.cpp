@@ -525,8 +525,10 @@ std::string SaveWRXtoFile(TWRXMap& node, const std::string& dir, const std::stri
   std::vector<uint8_t> image;
   std::string err = MakeWRXImage(node, image, messages);
   if (!err.empty()) return err;
-  return WriteFileAtomic(dir + name + (node.Playable ? ".wrl" : ".wrx"), image);
+  return WriteFileAtomic(dir + name + WrxFileExtension(node.Playable != 0), image);
 }
+
+std::string WrxFileExtension(bool playable) { return playable ? ".wrl" : ".wrx"; }
 
 std::string LoadWRXFromBytes(TWRXMap& node, std::span<const uint8_t> bytes, const std::string& dir,
                              const std::string& name, IMessageSink* messages) {

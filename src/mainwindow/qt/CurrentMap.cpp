@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "mainwindow/qt/MapGeneratorMainCommands.h"
+
 bool CurMapLoaded() { return Globals.CurMap && Globals.CurMap->Loaded; }
 
 void DropMapViews(TMainForm& form) {
@@ -10,10 +12,12 @@ void DropMapViews(TMainForm& form) {
   form.PassOverlay.reset();
 }
 
-void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source) {
+void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source, const std::string& name) {
   DropMapViews(form);
+  const std::string shown = name.empty() && map ? map->FileName : name;
   Globals.CurMap = std::move(map);
   form.MapSource = source;
+  ApplyOutputNames(form, shown);
 }
 
 std::string ReplaceCurMapFromCurWRX(TMainForm& form) {
@@ -23,8 +27,16 @@ std::string ReplaceCurMapFromCurWRX(TMainForm& form) {
   if (root && !root->Children.empty() && root->Children.front())
     map = BuildKvoMap(*root->Children.front(), false, &why);
   if (map && map->FileName.empty()) map->FileName = root->FileName;
-  ReplaceCurMap(form, map ? std::move(map) : NewKvoMap(), 2);
+  ReplaceCurMap(form, map ? std::move(map) : NewKvoMap(), 2, root ? root->FileName : "");
   return why;
+}
+
+void ReplaceCurMapByWRX(TMainForm& form, PWRXMap node, const std::string& fileName) {
+  DropMapViews(form);
+  Globals.CurWRX = std::move(node);
+  if (Globals.CurMap) Globals.CurMap->Loaded = 0;
+  form.MapSource = 2;
+  ApplyOutputNames(form, fileName);
 }
 
 void ShowFailures(TMainForm& form, const std::vector<std::string>& failures) {

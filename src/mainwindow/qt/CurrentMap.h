@@ -19,14 +19,22 @@ bool CurMapLoaded();
 void DropMapViews(TMainForm& form);
 
 // CurMap := map, which came from source (0 a game map, 2 from CurWRX); the
-// views of the old one are dropped.
-void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source);
+// views of the old one are dropped, and the converter's caption and output
+// names follow the new map: name, or the map's FileName when name is empty.
+void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source, const std::string& name = "");
 
 // CurMap := the game map of the first map of CurWRX (source 2), named after
 // the WRX file so that previews, optimisation and the move find their file;
 // an empty map that is not loaded when CurWRX has no map or its map cannot
 // be a game map. Returns why it cannot be one ("" when there is simply none).
+// The converter's names follow the WRX file either way.
 std::string ReplaceCurMapFromCurWRX(TMainForm& form);
+
+// CurWRX := node, written as fileName, which holds the map in memory from
+// now on: CurMap stays but is no longer Loaded (the map viewer builds it
+// from CurWRX when shown), MapSource 2, the views are dropped and the
+// converter's names follow fileName.
+void ReplaceCurMapByWRX(TMainForm& form, PWRXMap node, const std::string& fileName);
 
 // The failures of one click in one message (empty texts are none);
 // nothing when there are none.

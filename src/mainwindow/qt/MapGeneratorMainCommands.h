@@ -32,6 +32,9 @@ class QAbstractButton;
 void TellUser(TMainForm& form, const std::string& text);
 // A button or check box exists and is checked.
 bool IsTicked(const QAbstractButton* control);
+// Asks "The file target already exists. Replace it?" in the current
+// language: true for Yes; false for No, a dismissed question or nobody to ask.
+bool MayReplace(TMainForm& form, const std::string& target);
 
 // ---------------------------------------------------------------------------
 // The busy guard
@@ -58,7 +61,10 @@ void CmdTanslate(TMainForm& form);
 
 // MapGeneratorMainCompile.cpp: the compile road and the lock of the
 // generator page's settings.
-void CmdCompileMap(TMainForm& form);  // then "FindJTName" for the clone format
+// Asks before it replaces an existing map file; false when nothing ran (a
+// name that is no file name, or No to that question), else "FindJTName"
+// follows for the clone format.
+bool CmdCompileMap(TMainForm& form);
 // While it lives the generator page's settings are disabled: the name and
 // formats with their option groups, the tileset list, beach, obstacles,
 // roughness, templates and their bars, effects, options, the regenerate,
@@ -157,6 +163,9 @@ void CmdShowAttachFileOptions(TMainForm& form);  // then WrxOptionsToggleButton 
 void CmdAttachFile(TMainForm& form);
 void CmdRemoveFileFromAttach(TMainForm& form);
 void CmdCheksForVRD(TMainForm& form);
+// The caption of the preview group ("Карта " + item) and every output name
+// (item + its suffix) for the map named item.
+void ApplyOutputNames(TMainForm& form, const std::string& item);
 // Direct blocks of ControlClick.
 void ConvertButtonClick(TMainForm& form);        // then MapDirPathPanel is clicked
 bool MapDirBrowseButtonClick(TMainForm& form);   // true: MapDirPathPanel is clicked

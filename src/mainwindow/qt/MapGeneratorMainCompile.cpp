@@ -15,6 +15,7 @@
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mapmodel/QTNKvoMapRender.h"
+#include "platform/FileUtils.h"
 #include "platform/Messages.h"
 #include "platform/QKvoGTypes.h"
 #include "platform/qt/PaintBox.h"
@@ -114,6 +115,8 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
   data.Description = ToStd(f.WrxDescriptionEdit->text());
   const std::string failed = SaveWRXtoFile(*node, Globals.StartDir, name, f.Messages);
   if (!failed.empty()) return TellUser(f, failed);
+  node->Folder = Globals.StartDir;
+  node->FileName = name + WrxFileExtension(node->Playable != 0);
   // The previews show the compiled map itself.
   if (IsTicked(f.CreatePreviewCheck)) {
     PKvoMap preview = NewKvoMap();
@@ -122,9 +125,8 @@ void WriteWrxMap(TMainForm& f, TMapGenerator& gen, const std::string& name) {
     else
       WritePreviews(f, *preview, name);
   }
-  Globals.CurWRX = std::move(node);
-  if (Globals.CurMap) Globals.CurMap->Loaded = 0;
-  f.MapSource = 2;
+  const std::string fileName = node->FileName;
+  ReplaceCurMapByWRX(f, std::move(node), fileName);
 }
 
 void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
@@ -137,8 +139,9 @@ void WriteCloneMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IP
   const TJtExportResult result = ExportJtMap(gen, ctx, &progress, name, IsTicked(f.JtHighQualityCheck),
                                              IsTicked(f.JtWaterAnimationCheck), IsTicked(f.JtHqAnimationCheck), water);
   if (result.Status != TRunStatus::Completed) return TellUser(f, result.Message);
-  // The clone's map has no WRL of its own: FileName stays empty.
-  ReplaceCurMap(f, std::move(map), 0);
+  // The clone's map has no WRL of its own: FileName stays empty, and the
+  // converter names it after its file in the clone's maps folder.
+  ReplaceCurMap(f, std::move(map), 0, name + ".map");
 }
 
 void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IProgress& progress) {
@@ -152,6 +155,16 @@ void WriteGameMap(TMainForm& f, TMapGenerator& gen, const std::string& name, IPr
   map->FileName = name + ".wrl";
   WritePreviews(f, *map, name);
   ReplaceCurMap(f, std::move(map), 0);
+}
+
+// The map file the compile writes for name in the checked format: the game
+// map's or the WRX map's in the program folder, the clone's in its maps
+// folder; "" when the clone's folders cannot be read (the export says why).
+std::string CompileTarget(const TMainForm& f, const std::string& name) {
+  if (IsTicked(f.FormatWrxRadio)) return Globals.StartDir + name + WrxFileExtension(IsTicked(f.WrxPlayableCheck));
+  if (!IsTicked(f.FormatJtRadio)) return Globals.StartDir + name + ".wrl";
+  TJtFolders folders;
+  return ReadJtFolders(Globals.StartDir, folders).empty() ? folders.Maps + name + ".map" : "";
 }
 
 // Why a map name cannot be written, in the current language; "" when it can.
@@ -175,11 +188,12 @@ void ApplyCompileOptions(const TMainForm& f, TGeneratorOptions& o) {
 
 }  // namespace
 
-void CmdCompileMap(TMainForm& f) {
+bool CmdCompileMap(TMainForm& f) {
   TMapGenerator* gen = Globals.Generator.get();
-  if (!gen) return;
+  if (!gen) return true;
   const std::string name = ToStd(f.MapNameEdit->text());
-  if (std::string refused = RefusedMapName(name); !refused.empty()) return TellUser(f, refused);
+  if (std::string refused = RefusedMapName(name); !refused.empty()) return TellUser(f, refused), false;
+  if (const std::string target = CompileTarget(f, name); FileExists(target) && !MayReplace(f, target)) return false;
 
   TMapGenerator& g = *gen;
   TQtCaptionProgress progress(f.CompileButton);
@@ -222,4 +236,5 @@ void CmdCompileMap(TMainForm& f) {
   ApplyGeneratorHandBack(f, g.Settings);
   // 9; the clone format's name follows ("FindJTName").
   f.MapNameEdit->setText(ToQt(FirstFreeRandomName(Globals.StartDir, ".wrl")));
+  return true;
 }

@@ -74,13 +74,6 @@ constexpr std::pair<std::string TOutputNames::*, QLineEdit* TMainForm::*> kNameE
     {&TOutputNames::Sprites, &TMainForm::SpritesNameEdit}, {&TOutputNames::Cfg, &TMainForm::CfgNameEdit},
     {&TOutputNames::Palette, &TMainForm::PaletteNameEdit}};
 
-void ApplyOutputNames(TMainForm& f, const std::string& item) {
-  if (f.ConvPreviewGroup) f.ConvPreviewGroup->setTitle(QString::fromUtf8("Карта ") + QString::fromStdString(item));
-  const TOutputNames names = OutputNames(item, SuffixesOf(f));
-  for (const auto& [name, edit] : kNameEdits)
-    if (f.*edit) (f.*edit)->setText(QString::fromStdString(names.*name));
-}
-
 TConvertSettings SettingsOf(TMainForm& f) {
   TConvertSettings s;
   for (int out = 0; out < kCustomOutputs; ++out) s.Write[out] = IsTicked(f.*kOutputBoxes[out]);
@@ -95,12 +88,6 @@ TConvertSettings SettingsOf(TMainForm& f) {
     s.MoveFolder = MoveFolderName(Text(f.MoveMapsDirEdit));
   }
   return s;
-}
-
-// The question before a move replaces a file, in the current language.
-bool MayReplace(TMainForm& f, const std::string& target) {
-  if (!f.Questions) return false;
-  return f.Questions->Ask(Msg(TMsg::ReplaceExistingFile, {target}), {Msg(TMsg::AnswerYes), Msg(TMsg::AnswerNo)}) == 0;
 }
 
 std::string LowerExtension(const std::string& name) {
@@ -213,6 +200,13 @@ TWRXMap& CurWRX() {
 }
 
 }  // namespace
+
+void ApplyOutputNames(TMainForm& f, const std::string& item) {
+  if (f.ConvPreviewGroup) f.ConvPreviewGroup->setTitle(QString::fromUtf8("Карта ") + QString::fromStdString(item));
+  const TOutputNames names = OutputNames(item, SuffixesOf(f));
+  for (const auto& [name, edit] : kNameEdits)
+    if (f.*edit) (f.*edit)->setText(QString::fromStdString(names.*name));
+}
 
 void CmdShowTextWRX(TMainForm& f) {
   SetShown(f.WrxMapInfoGroup, IsTicked(f.WrxTextInfoCheck));
@@ -365,8 +359,8 @@ void MapDirPathPanelClick(TMainForm& f) {
 void MapListViewClick(TMainForm& f) {
   const QTreeWidgetItem* item = f.MapListView ? f.MapListView->currentItem() : nullptr;
   if (!item) return;
+  // The caption and the output names follow CurMap when it is replaced.
   const std::string name = item->text(0).toStdString();
-  ApplyOutputNames(f, name);
   const std::string ext = LowerExtension(name);
   if (ext == ".wrl" || ext == ".wrx") {
     if (ProbeMapFile(Globals.MapListDir, name) == 0)

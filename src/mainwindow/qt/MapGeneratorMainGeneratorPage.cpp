@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "mainwindow/DefaultMapName.h"
 #include "mainwindow/EditNumber.h"
 #include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/DockLayout.h"
@@ -228,9 +229,21 @@ void TemplateClick(TMainForm& f, QObject*) {
 
 void EffectClick(TMainForm& f, QObject*) { TMainForm::StartTimer(f.PreviewRegenTimer); }
 
+namespace {
+
+// A format chosen: a name the program proposed (or none) gives way to the
+// first free default name of that format; a name the user typed stays.
+bool MapNameTyped(const TMainForm& f) { return f.MapNameEdit->isModified() && !f.MapNameEdit->text().isEmpty(); }
+void ProposeGameMapName(TMainForm& f) {
+  if (!MapNameTyped(f)) f.MapNameEdit->setText(ToQt(FirstFreeRandomName(Globals.StartDir, ".wrl")));
+}
+
+}  // namespace
+
 void CheckKvoMapType(TMainForm& f) {
   f.JtOptionsGroup->hide();
   f.WrxOptionsGroup->hide();
+  ProposeGameMapName(f);
 }
 
 void CheckForJT(TMainForm& f) {
@@ -252,6 +265,7 @@ void CheckForJT(TMainForm& f) {
 
 bool CmdCheckWRXMapType(TMainForm& f) {
   f.JtOptionsGroup->hide();
+  ProposeGameMapName(f);
   if (!f.WrxOptionsGroup->isHidden()) return false;
   f.WrxOptionsGroup->show();
   f.WrxOptionsToggleButton->setText("V");
@@ -265,6 +279,7 @@ bool CmdFindJTName(TMainForm& f) {
     f.JtOptionsGroup->show();
     SetControlHeight(f.JtOptionsGroup, kGroupCaptionHeight);
   }
+  if (MapNameTyped(f)) return unfold;
   std::string name;
   if (std::string refused = FindFreeJtMapName(Globals.StartDir, name); !refused.empty())
     TellUser(f, refused);

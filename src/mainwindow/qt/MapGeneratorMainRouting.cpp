@@ -7,6 +7,7 @@
 #include "platform/qt/PaintBox.h"
 
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/Messages.h"
 
 TCommandSeam& CommandSeam() {
   static TCommandSeam seam;
@@ -18,6 +19,12 @@ void TellUser(TMainForm& form, const std::string& text) {
 }
 
 bool IsTicked(const QAbstractButton* control) { return control && control->isChecked(); }
+
+bool MayReplace(TMainForm& form, const std::string& target) {
+  if (!form.Questions) return false;
+  return form.Questions->Ask(Msg(TMsg::ReplaceExistingFile, {target}), {Msg(TMsg::AnswerYes), Msg(TMsg::AnswerNo)}) ==
+         0;
+}
 
 bool MayRun(TMainForm& form, const TCommandClass& command) { return form.Busy.Admit(command); }
 

@@ -1,8 +1,10 @@
 // "Compile And Save Map": the three output formats with their previews, the
-// names chosen afterwards, stops, refusals and failures, and the window
-// while a run goes on.
+// names chosen afterwards and by the format radios, the question before a
+// map file is replaced, stops, refusals and failures, and the window while
+// a run goes on.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -489,4 +491,138 @@ TEST_F(CompileRoad, ClosingTheWindowDuringARunStopsItAndClosesAfterwards) {
   EXPECT_TRUE(Window.isNull());
   Form = nullptr;
   EXPECT_EQ(Files(), Strings{});
+}
+
+namespace {
+
+struct TReplaceCase {
+  const char* Name;
+  TFormat Format;
+  bool Yes;
+  uint8_t Lang;
+};
+
+void PrintTo(const TReplaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class CompileOverAMap : public TCompileTest, public ::testing::WithParamInterface<TReplaceCase> {};
+
+// The question of the window's language about target.
+std::string ReplaceQuestion(uint8_t lang, const std::string& target) {
+  return lang == 0 ? "The file " + target + " already exists. Replace it?"
+                   : "Файл " + target + " уже существует. Заменить его?";
+}
+
+}  // namespace
+
+// A compile that would replace its format's map file asks first, before the
+// run: Yes writes the map, No writes nothing and leaves the window as it was.
+TEST_P(CompileOverAMap, AsksBeforeTheRunAndNoWritesNothing) {
+  const TReplaceCase& c = GetParam();
+  std::string target = Dir.File("random_00.wrl");
+  if (c.Format == TFormat::Clone) {
+    WriteBytes(Dir.File("kvo.ini"), std::vector<uint8_t>(kIni, kIni + std::strlen(kIni)));
+    std::filesystem::create_directories(Dir.File("jt/terrain"));
+    std::filesystem::create_directories(Dir.File("jt/maps"));
+    target = Dir.File("jt/maps/random_00.map");
+  }
+  WriteBytes(target, kOldMap);
+  WriteBytes(Dir.File("random_00Preview.Jpg"), kOldMap);
+  TMainForm& f = Start();
+  SelectLanguage(c.Lang);
+  SetTicked(f.CreatePreviewCheck, true);
+  if (c.Format == TFormat::Wrx) f.FormatWrxRadio->click();
+  if (c.Format == TFormat::Clone) f.FormatJtRadio->click();
+  f.MapNameEdit->setText("random_00");
+  const std::string converterCaption = f.ConvPreviewGroup->title().toStdString();
+  const std::string caption = Caption();
+  const PKvoMap map = Globals.CurMap;
+  const TWRXMap* wrx = Globals.CurWRX.get();
+  const Strings files = Files();
+  const Strings maps = Files(Dir.File("jt/maps/"));
+  Messages.Messages.clear();
+  Questions.Answers = {c.Yes ? 0 : 1, 0};  // then yes to the clone's size warning
+  Compile();
+  ASSERT_GE(Questions.Asked.size(), 1u);
+  EXPECT_EQ(Questions.Asked[0], ReplaceQuestion(c.Lang, target));
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
+  EXPECT_EQ(Caption(), caption);
+  if (!c.Yes) {
+    EXPECT_EQ(Questions.Asked.size(), 1u);
+    EXPECT_EQ(ReadBytes(target), kOldMap);
+    EXPECT_EQ(ReadBytes(Dir.File("random_00Preview.Jpg")), kOldMap);
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(Files(Dir.File("jt/maps/")), maps);
+    EXPECT_EQ(Globals.CurMap, map);
+    EXPECT_EQ(Globals.CurWRX.get(), wrx);
+    EXPECT_EQ(f.ConvPreviewGroup->title().toStdString(), converterCaption);
+    EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_00");
+    return;
+  }
+  EXPECT_NE(ReadBytes(target), kOldMap);
+  EXPECT_EQ(Globals.CurMap->Loaded != 0, c.Format != TFormat::Wrx);  // a WRX map is built when viewed
+  EXPECT_EQ(f.ConvPreviewGroup->title().toStdString(),
+            "Карта " + std::filesystem::path(target).filename().string());
+  EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CompileOverAMap,
+                         ::testing::Values(TReplaceCase{"GameMapYes", TFormat::GameMap, true, 0},
+                                           TReplaceCase{"GameMapNo", TFormat::GameMap, false, 1},
+                                           TReplaceCase{"WrxYes", TFormat::Wrx, true, 1},
+                                           TReplaceCase{"WrxNo", TFormat::Wrx, false, 2},
+                                           TReplaceCase{"CloneYes", TFormat::Clone, true, 2},
+                                           TReplaceCase{"CloneNo", TFormat::Clone, false, 0}),
+                         [](const ::testing::TestParamInfo<TReplaceCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+namespace {
+
+// Types text over the whole edit, as the user does.
+void TypeOver(QLineEdit* edit, const std::string& text) {
+  edit->selectAll();
+  QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &erase);
+  for (char ch : text) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+    QCoreApplication::sendEvent(edit, &key);
+  }
+}
+
+}  // namespace
+
+// Choosing a format replaces a name the program proposed, or an emptied one,
+// by the first free name of that format; a name the user typed stays until
+// a compile proposes the next one.
+TEST_F(CompileRoad, AChosenFormatProposesItsFirstFreeNameAndKeepsATypedOne) {
+  WriteBytes(Dir.File("random_00.wrl"), kOldMap);
+  WriteBytes(Dir.File("kvo.ini"), std::vector<uint8_t>(kIni, kIni + std::strlen(kIni)));
+  std::filesystem::create_directories(Dir.File("jt/maps"));
+  TMainForm& f = Start();
+  EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_01");
+  const struct {
+    QRadioButton* TMainForm::*Radio;
+    const char* Typed;  // before the click; null: nothing typed
+    const char* Name;
+  } steps[] = {
+      {&TMainForm::FormatJtRadio, nullptr, "random_00"},  {&TMainForm::FormatKvoRadio, nullptr, "random_01"},
+      {&TMainForm::FormatWrxRadio, nullptr, "random_01"}, {&TMainForm::FormatJtRadio, nullptr, "random_00"},
+      {&TMainForm::FormatWrxRadio, nullptr, "random_01"}, {&TMainForm::FormatJtRadio, "mine", "mine"},
+      {&TMainForm::FormatKvoRadio, nullptr, "mine"},      {&TMainForm::FormatJtRadio, nullptr, "mine"},
+      {&TMainForm::FormatKvoRadio, "", "random_01"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE((f.*s.Radio)->objectName().toStdString() + " after " + (s.Typed ? s.Typed : "(nothing typed)"));
+    if (s.Typed) TypeOver(f.MapNameEdit, s.Typed);
+    (f.*s.Radio)->click();
+    EXPECT_EQ(f.MapNameEdit->text().toStdString(), s.Name);
+  }
+  SetTicked(f.CreatePreviewCheck, false);
+  TypeOver(f.MapNameEdit, "mine");
+  Compile();
+  EXPECT_EQ(Files(), (Strings{"kvo.ini", "mine.wrl", "random_00.wrl"}));
+  EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_01");
+  f.FormatJtRadio->click();
+  EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_00");
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{});
 }

@@ -1,17 +1,21 @@
 // The converter page: its file list, opening every kind of file of a folder
 // (or saying what is wrong with it and keeping the map shown), the WRX
-// information box, converting, deleting a map with its previews and
-// extracting a WRX map.
+// information box, converting, deleting a map with its previews,
+// extracting a WRX map, and the caption and output names that follow the
+// map in memory.
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <filesystem>
+#include <functional>
 
+#include "mainwindow/PhotoMap.h"
 #include "mainwindow/qt/MapPagesFixture.h"
 #include "mapmodel/QWRXMapLists.h"
 #include "mapmodel/WrxFixtures.h"
 #include "platform/FileUtils.h"
+#include "support/PhotoPictures.h"
 
 namespace {
 
@@ -111,6 +115,7 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
       {"huge.wrx", NoGameMap, 0, false, false, {"Map #0"}},
       {"SAVED.WRL", Game, 5, false, false, {}},
   };
+  std::string shown;  // the file of the map in memory, which names the caption and the outputs
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const PKvoMap mapBefore = Globals.CurMap;
@@ -118,8 +123,10 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
     const uint8_t sourceBefore = f.MapSource;
     Messages.Messages.clear();
     ASSERT_TRUE(ClickRow(c.Name));
-    EXPECT_EQ(f.HeaderNameEdit->text().toStdString(), std::string(c.Name) + ".header");
-    EXPECT_EQ(f.CfgNameEdit->text().toStdString(), c.Name);
+    if (c.Outcome != Refused) shown = c.Name;
+    EXPECT_EQ(f.ConvPreviewGroup->title().toStdString(), "Карта " + shown);
+    EXPECT_EQ(f.HeaderNameEdit->text().toStdString(), shown + ".header");
+    EXPECT_EQ(f.CfgNameEdit->text().toStdString(), shown);
     switch (c.Outcome) {
       case Refused:
         ASSERT_EQ(Messages.Messages.size(), 1u);
@@ -340,6 +347,98 @@ TEST_F(ConverterPage, TheChosenMapOfAWrxFileIsExtractedAsAGameMap) {
   Click(f.WrxExtractButton);
   EXPECT_FALSE(f.FileDialogState.SaveMode);
   EXPECT_TRUE(Messages.Messages.empty());
+}
+
+// The caption and the output names name the map in memory: every command
+// that replaces it renames them, one that keeps it (a refused open, an
+// optimisation, a delete) leaves them, and Convert writes under them.
+TEST_F(ConverterPage, TheCaptionAndTheOutputNamesFollowTheMapInMemory) {
+  std::filesystem::copy_file(std::string(KVO_TEST_BIN_DIR) + "/Starter.res", Dir.File("Starter.res"));
+  SaveMap(Dir, "g_arch.wrl", 5);
+  SaveMap(Dir, "other.wrl", 3);
+  WriteBytes(Dir.File("broken.wrl"), {'W', 'R', 'L', 1, 0});
+  photo::WritePicture(Dir.File("photo.bmp"), kPhotoSideHalf);
+  TMainForm& f = OpenShown();
+  ShowPage(f.ConverterPage);
+  auto deleteRow = [&](const char* name) {
+    QTreeWidget* list = f.MapListView;
+    const auto rows = list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1) << name;
+    list->setCurrentItem(rows.front());  // selected by the menu's click, not opened
+    emit f.FilePopup->aboutToShow();
+    f.FilePopup->actions().front()->trigger();
+  };
+  const struct {
+    const char* Command;
+    std::function<void()> Run;
+    const char* Shown;  // the map in memory afterwards
+    bool Refused;
+  } steps[] = {
+      {"open", [&] { ASSERT_TRUE(ClickRow("g_arch.wrl")); }, "g_arch.wrl", false},
+      {"optimisation", [&] { Click(f.PhotoOptimizeButton); }, "g_arch.wrl", false},
+      {"photo map",
+       [&] {
+         Chooser.Answers = {Dir.File("photo.bmp")};
+         Click(f.PhotoLoadButton);
+       },
+       "photo.wrl", false},
+      {"convert",
+       [&] {
+         for (QCheckBox* box : {f.HeaderDatCheck, f.MinimapDatCheck, f.MinimapBmpCheck, f.CellsDatCheck,
+                                f.PassDatCheck, f.SpritesDatCheck, f.SpritesBmpCheck, f.SpritesPngCheck, f.CfgCheck,
+                                f.CellsTxtCheck, f.MapBmpCheck, f.MapPngCheck, f.MapJpegCheck, f.MoveMapsCheck,
+                                f.PalettePalCheck})
+           box->setChecked(false);
+         f.MinimapPngCheck->setChecked(true);
+         Click(f.ConvertButton);
+       },
+       "photo.wrl", false},
+      {"refused open", [&] { ASSERT_TRUE(ClickRow("broken.wrl")); }, "photo.wrl", true},
+      {"game-map compile", [&] { Click(f.CompileButton); }, "random_00.wrl", false},
+      {"WRX compile",
+       [&] {
+         Click(f.FormatWrxRadio);
+         Click(f.CompileButton);
+       },
+       "random_01.wrl", false},
+      {"viewer building the WRX map",
+       [&] {
+         ShowPage(f.ViewerPage);
+         ShowPage(f.ConverterPage);
+       },
+       "random_01.wrl", false},
+      {"clone compile",
+       [&] {
+         Click(f.FormatJtRadio);
+         Questions.Answers = {0};  // yes to the size warning
+         Click(f.CompileButton);
+       },
+       "random_00.map", false},
+      {"delete of another file", [&] { deleteRow("other.wrl"); }, "random_00.map", false},
+      {"open of a WRX file", [&] { ASSERT_TRUE(ClickRow("random_01.wrl")); }, "random_01.wrl", false},
+      {"delete of the map's own file", [&] { deleteRow("random_01.wrl"); }, "random_01.wrl", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Command);
+    Messages.Messages.clear();
+    const PKvoMap before = Globals.CurMap;
+    step.Run();
+    EXPECT_EQ(Messages.Messages.size(), step.Refused ? 1u : 0u);
+    if (step.Refused) {
+      EXPECT_EQ(Globals.CurMap, before);
+    }
+    const std::string shown = step.Shown;
+    EXPECT_EQ(f.ConvPreviewGroup->title().toStdString(), "Карта " + shown);
+    const std::pair<QLineEdit*, std::string> names[] = {
+        {f.HeaderNameEdit, shown + ".header"}, {f.MinimapNameEdit, shown + ".minimap"},
+        {f.CellsNameEdit, shown + ".map"},     {f.PassNameEdit, shown + ".passtable"},
+        {f.SpritesNameEdit, shown + ".sprites"}, {f.CfgNameEdit, shown},
+        {f.PaletteNameEdit, shown + ".palette"}};
+    for (const auto& [edit, name] : names) EXPECT_EQ(edit->text().toStdString(), name) << edit->objectName().toStdString();
+  }
+  EXPECT_TRUE(Globals.CurMap->Loaded);  // the deleted file's map stays in memory
+  EXPECT_TRUE(FileExists(Dir.File("photo.wrl.minimap.png")));
+  EXPECT_FALSE(FileExists(Dir.File("g_arch.wrl.minimap.png")));
 }
 
 TEST_F(ConverterPage, BrowsingChoosesTheFolderListed) {
