@@ -110,7 +110,9 @@ void CreateOutputGroups(TMainForm& f, TControlFactory& b) {
   b.Check(C(SpritesPngCheck), f.SpritesOutGroup, Top(15), "Save as PNG", true);
   b.Check(C(SpritesGridCheck), f.SpritesOutGroup, Top(15), "Split sprites by grid");
   b.Panel(C(SpritesGridPanel), f.SpritesOutGroup, Top(21));
+  // Room for the longest caption; a shorter one stands beside the edit.
   b.Label(C(SpritesGridWidthLabel), f.SpritesGridPanel, At(18, 4, 100, 13), "Width");
+  f.SpritesGridWidthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   b.Edit(C(SpritesGridWidthEdit), f.SpritesGridPanel, At(120, 1, 40, 19), "10");
   b.Label(C(SpritesGridUnitLabel), f.SpritesGridPanel, At(164, 4, 60, 13), "Sprites");
   b.Check(C(MapBmpCheck), f.SpritesOutGroup, Top(15), "Save as Single Bitmap");
