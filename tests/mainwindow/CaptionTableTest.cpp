@@ -109,6 +109,19 @@ TEST(CaptionTable, GivenTextsStandAsTheyAre) {
 TEST(CaptionTable, TheSlangRewritesItsNamedRows) {
   for (const char* control : {"TemplateBilliardsRadio", "StopButton", "MapTextGroup"})
     EXPECT_NE(Text(control, 2), Text(control, 1)) << control;
+  // The remove buttons keep their Russian captions and the description
+  // file's name label is one of the six file-name labels; of the other 270
+  // rows of the main set, 165 read as in Russian and 105 are rewritten.
+  int same = 0, rewritten = 0;
+  for (const TCaptionRow& row : CaptionRows()) {
+    const std::string control = row.Control;
+    if (row.Set != TCaptionSet::Main || control == "AttachRemoveButton" || control == "WrxAttachRemoveButton" ||
+        control == "CfgNameLabel")
+      continue;
+    ++(CaptionText(row, kLangSlang) == CaptionText(row, kLangRussian) ? same : rewritten);
+  }
+  EXPECT_EQ(same, 165);
+  EXPECT_EQ(rewritten, 105);
   // The slang radio calls nobody names.
   EXPECT_EQ(Text("LangSlangRadio", 0), Text("LangSlangRadio", 2));
   EXPECT_EQ(Text("LangSlangRadio", 0).find("Падонк"), std::string::npos);

@@ -339,9 +339,10 @@ void CreateEffectsPage(TMainForm& f, TControlFactory& b) {
   b.Group(C(MapTextGroup), page, Top(79), "Text on map");
   b.Toggle(C(MapTextToggleButton), f.MapTextGroup, "^");
   b.Help(C(MapTextHelpButton), f.MapTextGroup);
-  b.Check(C(MapTextCheck), f.MapTextGroup, At(6, 17, 120, 17), "Add text");
-  b.Check(C(MapTextFrameCheck), f.MapTextGroup, At(130, 17, 80, 17), "Бо", true);
-  b.Edit(C(MapTextEdit), f.MapTextGroup, At(6, 40, 205, 20), "Made with the K.V.O. map generator");
+  // One check box a row: the Russian captions of both are too wide to share one.
+  b.Check(C(MapTextCheck), f.MapTextGroup, At(6, 17, 205, 17), "Add text");
+  b.Check(C(MapTextFrameCheck), f.MapTextGroup, At(6, 35, 205, 17), "Бо", true);
+  b.Edit(C(MapTextEdit), f.MapTextGroup, At(6, 55, 205, 20), "Made with the K.V.O. map generator");
 
   // 5. Relief options, never shown.
   b.Group(C(ReliefOptionsGroup), page, Top(45), "Relief options");
@@ -410,15 +411,18 @@ void CreateRightSide(TMainForm& f, TControlFactory& b) {
   b.Check(C(SaveBackupCheck), f.CompilerGroup, At(6, 88, 155, 17), "Save Backup copy");
   b.Button(C(CompilerHelpButton), f.CompilerGroup, At(166, 86, 17, 17), "?");
   b.Group(C(PreviewGroup), f.GenButtonsPanel, At(192, 0, 193, 109), "Preview options");
-  b.Button(C(RegenerateButton), f.PreviewGroup, At(6, 16, 120, 25), "Regenerate Preview");
-  b.Check(C(Switch3DCheck), f.PreviewGroup, At(6, 44, 120, 17), "Switch to 3D mode");
+  // The 3D buttons at the right of the first two rows; below them the zoom
+  // and the two check boxes, each across the group (the height map's
+  // Russian caption needs the whole row).
+  b.Button(C(RegenerateButton), f.PreviewGroup, At(6, 16, 120, 24), "Regenerate Preview");
+  b.Check(C(Switch3DCheck), f.PreviewGroup, At(6, 41, 120, 16), "Switch to 3D mode");
   b.Button(C(Info3DButton), f.PreviewGroup, At(130, 16, 57, 20), "Info");
-  b.Button(C(Test3DButton), f.PreviewGroup, At(130, 40, 57, 20), "Test 3D");
-  b.Label(C(PreviewZoomLabel), f.PreviewGroup, At(6, 66, 34, 13), "Zoom");
-  b.Bar(C(PreviewZoomBar), f.PreviewGroup, At(40, 64, 86, 16), {1, 8, 1, 3});
-  b.Check(C(HeightMapCheck), f.PreviewGroup, At(130, 64, 57, 17), "hmap");
-  b.Check(C(TilesetColouredCheck), f.PreviewGroup, At(6, 86, 160, 17), "Tileset colored preview", true);
-  b.Button(C(PreviewHelpButton), f.PreviewGroup, At(170, 86, 17, 17), "?");
+  b.Button(C(Test3DButton), f.PreviewGroup, At(130, 37, 57, 20), "Test 3D");
+  b.Label(C(PreviewZoomLabel), f.PreviewGroup, At(6, 60, 34, 13), "Zoom");
+  b.Bar(C(PreviewZoomBar), f.PreviewGroup, At(40, 58, 147, 16), {1, 8, 1, 3});
+  b.Check(C(HeightMapCheck), f.PreviewGroup, At(6, 74, 181, 16), "hmap");
+  b.Check(C(TilesetColouredCheck), f.PreviewGroup, At(6, 90, 160, 16), "Tileset colored preview", true);
+  b.Button(C(PreviewHelpButton), f.PreviewGroup, At(170, 90, 17, 17), "?");
   b.Button(C(CacheStatButton), f.GenButtonsPanel, At(390, 4, 20, 20), "CacheStatistic");
   b.Button(C(FixedSeedButton), f.GenButtonsPanel, At(390, 28, 20, 20), "Set");
   b.Edit(C(FixedSeedEdit), f.GenButtonsPanel, At(390, 52, 20, 20), "");

@@ -110,9 +110,11 @@ void CreateOutputGroups(TMainForm& f, TControlFactory& b) {
   b.Check(C(SpritesPngCheck), f.SpritesOutGroup, Top(15), "Save as PNG", true);
   b.Check(C(SpritesGridCheck), f.SpritesOutGroup, Top(15), "Split sprites by grid");
   b.Panel(C(SpritesGridPanel), f.SpritesOutGroup, Top(21));
-  b.Label(C(SpritesGridWidthLabel), f.SpritesGridPanel, At(18, 4, 48, 13), "Width");
-  b.Edit(C(SpritesGridWidthEdit), f.SpritesGridPanel, At(68, 1, 40, 19), "10");
-  b.Label(C(SpritesGridUnitLabel), f.SpritesGridPanel, At(112, 4, 60, 13), "Sprites");
+  // Room for the longest caption; a shorter one stands beside the edit.
+  b.Label(C(SpritesGridWidthLabel), f.SpritesGridPanel, At(18, 4, 100, 13), "Width");
+  f.SpritesGridWidthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  b.Edit(C(SpritesGridWidthEdit), f.SpritesGridPanel, At(120, 1, 40, 19), "10");
+  b.Label(C(SpritesGridUnitLabel), f.SpritesGridPanel, At(164, 4, 60, 13), "Sprites");
   b.Check(C(MapBmpCheck), f.SpritesOutGroup, Top(15), "Save as Single Bitmap");
   b.Check(C(MapPngCheck), f.SpritesOutGroup, Top(15), "Save as Single PNG");
   b.Panel(C(SpritesNamePanel), f.SpritesOutGroup, Top(21));
@@ -278,7 +280,8 @@ void CreateSpriteEditor(TMainForm& f, TControlFactory& b, QWidget* tools) {
   b.Edit(C(ColourToEdit), f.ColourReplaceGroup, At(70, 20, 40, 19), "0");
   b.Button(C(ColourReplaceButton), f.ColourReplaceGroup, At(6, 46, 104, 22), "Change color");
   f.ColourReplaceGroup->setEnabled(false);
-  b.Label(C(SpriteCursorLabel), g, At(146, 162, 128, 13), "Label17");
+  // Under the sprite, up to the palette group: room for a five-digit sprite count.
+  b.Label(C(SpriteCursorLabel), g, At(146, 162, 140, 13), "Label17");
 }
 
 void CreateSpriteGenerator(TMainForm& f, TControlFactory& b, QWidget* tools) {

@@ -12,6 +12,7 @@
 
 #include "mainwindow/Converter.h"
 #include "mainwindow/MapViewer.h"
+#include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/CurrentMap.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
@@ -127,9 +128,11 @@ void PageShow(TMainForm& f, QObject* page) {
     ShowViewerPage(f);
   } else if (page == f.TilesetsPage) {
     ShowTilesets(f, f.TilesetList);
-    if (CurMapLoaded() && f.SpriteCursorLabel)
+    if (CurMapLoaded() && f.SpriteCursorLabel) {
       f.SpriteCursorLabel->setText(QString::fromUtf8("В карте ") + QString::number(Globals.CurMap->SpriteCount) +
                                    QString::fromUtf8(" спрайтов"));
+      FitControlCaption(f.SpriteCursorLabel);
+    }
   } else if (page == f.GeneratorPage) {
     ShowTilesets(f, f.GenTilesetList);
   }

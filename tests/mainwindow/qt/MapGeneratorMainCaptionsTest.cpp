@@ -21,8 +21,8 @@
 #include "mainwindow/qt/ControlCaptions.h"
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MainWindowFixture.h"
+#include "mapmodel/QTNKvoMap.h"
 #include "platform/FileUtils.h"
-#include "platform/qt/FitCaption.h"
 
 namespace {
 
@@ -246,21 +246,6 @@ std::string Unfit(QWidget* w) {
                          std::to_string(w->font().pixelSize()) + " px in " + std::to_string(w->width());
 }
 
-// Given texts wider than their controls at every font size down to the
-// smallest: they show at the smallest size.
-bool FitsAtNoSize(const std::string& unfit, uint8_t lang) {
-  const struct {
-    const char* Control;
-    uint8_t Lang;
-  } kGiven[] = {{"HeightMapCheck", 0}, {"HeightMapCheck", 1}, {"HeightMapCheck", 2},
-                {"MapTextFrameCheck", 1}, {"MapTextFrameCheck", 2}, {"SpritesGridWidthLabel", 1},
-                {"SpritesGridWidthLabel", 2}};
-  for (const auto& g : kGiven)
-    if (g.Lang == lang && unfit.rfind(std::string(g.Control) + " ", 0) == 0)
-      return unfit.find(" at " + std::to_string(kSmallestCaptionPixels) + " px") != std::string::npos;
-  return false;
-}
-
 class CaptionFit : public Captions {
  protected:
   void CheckVisible(std::vector<std::string>& unfit) {
@@ -293,6 +278,9 @@ class CaptionFit : public Captions {
     Form->FormatJtRadio->click();
     Form->JtOptionsGroup->show();
     Form->WrxOptionsGroup->show();
+    // The converter's groups of a WRX file.
+    Form->AttachedFilesGroup->show();
+    Form->WrxExtractGroup->show();
   }
 };
 
@@ -301,12 +289,24 @@ TEST_F(CaptionFit, EveryCaptionFitsOnEveryPageInEveryLanguage) {
   Form->Form->show();
   Unfold();
   EXPECT_EQ(Form->Form->font().pixelSize(), 12);
+  // A map of the largest sprite count: the tilesets page shows the count.
+  auto map = std::make_shared<TKvoMap>();
+  map->Header = {'W', 'R', 'L', 1, 0};
+  map->Width = map->Height = map->ViewWidth = map->ViewHeight = kMapSize;
+  map->Sprites.resize(65535);
+  map->PassTable.resize(65535);
+  map->SpriteCount = 65535;
+  map->Loaded = 1;
+  Globals.CurMap = map;
   for (uint8_t lang : {kLangEnglish, kLangRussian, kLangSlang}) {
     SCOPED_TRACE(int(lang));
     SelectLanguage(lang);
     std::vector<std::string> unfit;
     for (int page = 0; page < Form->MainTabs->count(); ++page) {
       Form->MainTabs->setCurrentIndex(page);
+      if (Form->MainTabs->widget(page) == Form->TilesetsPage) {
+        EXPECT_EQ(Form->SpriteCursorLabel->text().toStdString(), "В карте 65535 спрайтов");
+      }
       if (Form->MainTabs->widget(page) != Form->GeneratorPage) {
         CheckVisible(unfit);
         continue;
@@ -323,8 +323,7 @@ TEST_F(CaptionFit, EveryCaptionFitsOnEveryPageInEveryLanguage) {
     }
     std::sort(unfit.begin(), unfit.end());
     unfit.erase(std::unique(unfit.begin(), unfit.end()), unfit.end());
-    for (const std::string& u : unfit)
-      if (!FitsAtNoSize(u, lang)) ADD_FAILURE() << u;
+    for (const std::string& u : unfit) ADD_FAILURE() << u;
   }
 }
 
