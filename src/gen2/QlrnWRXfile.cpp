@@ -217,23 +217,23 @@ class TBlockReader {
   std::shared_ptr<TMapFileTileImage> empty_;
 };
 
-std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage, bool* endBlockMissing) {
+// The blocks up to the end block. A stream that ends before it keeps the
+// blocks read whole; a block it ends inside is not read.
+std::string ReadBlocks(TWrxMapFile& map, TByteReader& stream, bool afterImage, std::optional<size_t>* stoppedAt) {
   TBlockReader blocks(map, afterImage);
-  while (!stream.AtEnd()) {
-    const size_t at = stream.Position();
-    if (!stream.Has(kWrxBlockHeaderBytes)) return Msg(TMsg::MapBlockEndsInHeader, {Num(at)});
+  size_t at = stream.Position();
+  for (; !stream.AtEnd(); at = stream.Position()) {
+    if (!stream.Has(kWrxBlockHeaderBytes)) break;
     const uint8_t type = stream.ReadU8();
     const uint32_t length = stream.ReadU32();
-    if (length > stream.Remaining()) {
-      return Msg(TMsg::MapBlockLonger, {Num(type), Num(at), Num(length), Num(stream.Remaining())});
-    }
+    if (length > stream.Remaining()) break;
     TByteReader body(stream.Data() + stream.Position(), length);
     std::string err = blocks.Read(type, body);
     if (!err.empty()) return Msg(TMsg::MapBlockBad, {Num(type), Num(at), err});
     stream.Skip(length);  // every block ends where its length says
     if (type == kWrxEnd) return "";
   }
-  if (endBlockMissing) *endBlockMissing = true;
+  if (stoppedAt) *stoppedAt = at;
   return "";
 }
 
@@ -288,15 +288,15 @@ std::string LoadBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, const st
   TByteReader r(bytes);
   r.Skip(5);
   std::string err;
-  bool endBlockMissing = false;
+  std::optional<size_t> stoppedAt;
   const bool image = wrl || bytes[3] == 1;
   if (image) err = ReadBody(fresh, r);
-  if (err.empty() && wrx) err = ReadBlocks(fresh, r, image, &endBlockMissing);
+  if (err.empty() && wrx) err = ReadBlocks(fresh, r, image, &stoppedAt);
   if (!err.empty()) return Msg(TMsg::MapFileDamagedBecause, {err});
   if (LargerThanShown(fresh))
     return Msg(TMsg::MapLargerThanShown, {fresh.Width, fresh.Height, kMapGen2MinSide, kMapGen2MaxSide});
   map = std::move(fresh);
-  if (endBlockMissing && messages) messages->ShowMessage(WrxEndBlockMissing(name, bytes.size()));
+  if (stoppedAt && messages) messages->ShowMessage(WrxCutNote(name, bytes.size(), *stoppedAt));
   return "";
 }
 
@@ -339,8 +339,8 @@ void ClearWrxMapFile(TWrxMapFile& map) {
 
 std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream) { return ReadBody(map, stream); }
 
-std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, bool* endBlockMissing) {
-  return ReadBlocks(map, stream, false, endBlockMissing);
+std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, std::optional<size_t>* stoppedAt) {
+  return ReadBlocks(map, stream, false, stoppedAt);
 }
 
 std::string LoadMapFileFromBytes(TWrxMapFile& map, std::span<const uint8_t> bytes, IMessageSink* messages) {

@@ -3,6 +3,7 @@
 // map view, with or without outlines that show each cell's pass type.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,10 +92,11 @@ void ClearWrxMapFile(TWrxMapFile& map);
 // Either way the message says why. A WRX file that starts with a game-map
 // image (version 1) shows the image's cells: the cell blocks after it are
 // skipped (they are kelvane's compact map copies, indexing its own tile
-// table). A WRX file whose blocks stop at the end of the file before an end
-// block is shown as far as it goes, and messages (when given) says so. A
-// whole file whose map has a side above 512 cells is refused as larger than
-// dorwick shows; the map is left untouched.
+// table). A WRX file that ends before its end block is shown with every
+// block before the cut (a block it ends inside is dropped), and messages
+// (when given) says so (WrxCutNote, QWRXMapBlocks.h). A WRX file cut inside
+// its game-map image is damaged. A whole file whose map has a side above 512
+// cells is refused as larger than dorwick shows; the map is left untouched.
 [[nodiscard]] std::string LoadMapFile(TWrxMapFile& map, const std::string& fileName,
                                       IMessageSink* messages = nullptr);
 // The same from bytes in memory.
@@ -105,11 +107,13 @@ void ClearWrxMapFile(TWrxMapFile& map);
 // its 5 header bytes. They read into map as they go and return "" or why the
 // data is damaged (then map holds a partial read: callers read into a fresh
 // object). ReadWrlBody takes the layout ChooseWrlLayout (QTNKvoMap.h) picks.
-// *endBlockMissing (when given) is set when the blocks stop at the end of
-// the stream without an end block. A map (or minimap) with a side above 512
-// cells gives only its size: Width and Height, with an empty TileMap.
+// *stoppedAt (when given) is set when the stream ends before an end block:
+// to the start of the block it ends inside, or to the stream's length when
+// it ends between two blocks. A map (or minimap) with a side above 512 cells
+// gives only its size: Width and Height, with an empty TileMap.
 [[nodiscard]] std::string ReadWrlBody(TWrxMapFile& map, TByteReader& stream);
-[[nodiscard]] std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream, bool* endBlockMissing = nullptr);
+[[nodiscard]] std::string ReadWrxChunks(TWrxMapFile& map, TByteReader& stream,
+                                        std::optional<size_t>* stoppedAt = nullptr);
 
 // ---- the map view (QlrnWRXfileRender.cpp) ----
 

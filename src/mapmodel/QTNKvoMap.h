@@ -96,11 +96,15 @@ struct TWrlLayout {
 //    first, for a WRX the game's first. When the file holds the sized
 //    layout's count but is shorter than its image, the game layout counts
 //    only when every cell inside the stored size names one of its sprites;
-// 2. else, in that case, refused: the file is cut inside its sized image
-//    (the game layout seems to fit, but only by reading the cut map's tiles
-//    as its grids);
-// 3. the layout that fits and leaves the fewest bytes after its image;
-// 4. refused.
+// 2. for a WRX (whose blocks may be cut): the first layout, in the same
+//    order, whose image fits and whose cells inside the stored size all
+//    name its sprites;
+// 3. else, when the sized count was read but the file is shorter than its
+//    image, refused: the file is cut inside its sized image (the game layout
+//    seems to fit, but only by reading the cut map's tiles as its grids);
+// 4. for a WRL, the layout that fits and leaves the fewest bytes after its
+//    image;
+// 5. refused.
 // Returns "" or why the bytes hold no layout whole (without the file name).
 [[nodiscard]] std::string ChooseWrlLayout(std::span<const uint8_t> bytes, TWrlLayout& out);
 

@@ -119,15 +119,18 @@ bool BlocksFollow(TWrlSource& src, uint64_t pos) {
   return true;
 }
 
-// True when every cell of the game layout inside the stored w x h names one
-// of its sprites: a game map read from a cut sized map has its grids in the
-// cut map's tiles, whose bytes name sprites that are not there.
-bool CellsNameSprites(TWrlSource& src, const TWrlLayout& game, size_t w, size_t h) {
-  std::vector<uint8_t> cells(2 * kMapCells);
-  if (!src.ReadAt(9 + kMapCells, cells.data(), cells.size())) return false;
-  for (size_t y = 0; y < std::min<size_t>(h, kMapSize); ++y)
-    for (size_t x = 0; x < std::min<size_t>(w, kMapSize); ++x)
-      if (GetU16(&cells[2 * (y * kMapSize + x)]) >= game.SpriteCount) return false;
+// True when every cell of the layout inside the stored w x h names one of its
+// sprites. A layout read over bytes of another layout names sprites that are
+// not there: a game map read from a cut sized map has its grids in the cut
+// map's tiles, a sized map read from a cut game map its cells in the game
+// map's minimap.
+bool CellsNameSprites(TWrlSource& src, const TWrlLayout& layout, size_t w, size_t h) {
+  const size_t gridCells = layout.GridW * layout.GridH;
+  std::vector<uint8_t> cells(2 * gridCells);
+  if (!src.ReadAt(9 + gridCells, cells.data(), cells.size())) return false;
+  for (size_t y = 0; y < std::min(h, layout.GridH); ++y)
+    for (size_t x = 0; x < std::min(w, layout.GridW); ++x)
+      if (GetU16(&cells[2 * (y * layout.GridW + x)]) >= layout.SpriteCount) return false;
   return true;
 }
 
@@ -172,6 +175,15 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
     out = c->Layout;
     return "";
   }
+  // A WRX file cut inside its blocks: its blocks follow no layout up to the
+  // end, so only the cells tell a whole image from one the file is cut
+  // inside. The first layout whose image fits and whose cells name its sprites.
+  if (blocks)
+    for (const TCandidate* c : order)
+      if (c->Fits && CellsNameSprites(src, c->Layout, w, h)) {
+        out = c->Layout;
+        return "";
+      }
   if (sizedCut) {
     if (sized.Layout.SpritesOffset() <= size)
       return Msg(TMsg::WrlEndsInsideImageNeeds, {Num(w), Num(h), Num(size), Num(sized.Layout.ImageSize())});
@@ -179,7 +191,7 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
   }
   const TCandidate* best = nullptr;  // the one that leaves the fewest bytes after its image
   for (const TCandidate* c : order)
-    if (c->Fits && (!best || c->Layout.ImageSize() > best->Layout.ImageSize())) best = c;
+    if (!blocks && c->Fits && (!best || c->Layout.ImageSize() > best->Layout.ImageSize())) best = c;
   if (best) {
     out = best->Layout;
     return "";

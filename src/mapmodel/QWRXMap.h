@@ -299,9 +299,10 @@ std::string WrxFileExtension(bool playable);
 // Replaces node's contents by the file dir + name (a WRX file with or
 // without a game-map image, or a plain game map). Parent, Playable and
 // Compact keep their values. A missing or damaged file returns a message
-// and leaves node as it was. A WRX file whose blocks stop at the end of the
-// file before their end block (cut at a block boundary) is read as far as it
-// goes, and messages (when given) says so (WrxEndBlockMissing).
+// and leaves node as it was. A WRX file that ends before its end block is
+// read with every block before the cut (a block it ends inside is dropped),
+// and messages (when given) says so (WrxCutNote, QWRXMapBlocks.h); one cut
+// inside its header or its game-map image is damaged.
 [[nodiscard]] std::string LoadWRX(TWRXMap& node, const std::string& dir, const std::string& name,
                                   IMessageSink* messages = nullptr);
 // The same from the file's bytes (dir + name is recorded as the source of

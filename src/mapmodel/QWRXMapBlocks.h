@@ -31,3 +31,10 @@ inline constexpr size_t kWrxBlockHeaderBytes = 5;
 // an end block (the file was cut at a block boundary): the blocks read so far
 // stand, whatever followed byte `at` is missing. name is the file's name.
 std::string WrxEndBlockMissing(const std::string& name, uint64_t at);
+// What a reader says when a file of `length` bytes ends inside the block that
+// starts at byte `block` (inside its type and length or inside its body): the
+// blocks before it stand, that block is dropped.
+std::string WrxEndsInsideBlock(const std::string& name, uint64_t length, uint64_t block);
+// The one of the two that fits a file of `length` bytes whose blocks stopped
+// at byte `stoppedAt`, the start of the block it ends in or its length.
+std::string WrxCutNote(const std::string& name, uint64_t length, uint64_t stoppedAt);

@@ -193,7 +193,8 @@ class TWrxParser {
     return ParseBlocks(start);
   }
 
-  // "" or why the blocks stopped at the end of the file before an end block.
+  // "" or why the blocks stopped at the end of the file before an end block
+  // (WrxCutNote).
   const std::string& Warning() const { return warning_; }
 
  private:
@@ -263,23 +264,23 @@ class TWrxParser {
     tree_.Blocks.reserve(tree_.Blocks.size() + recorded);
   }
 
+  // The blocks from pos on, up to the end block. A file that ends before it
+  // keeps the blocks read whole; a block the file ends inside is dropped.
   std::string ParseBlocks(size_t pos) {
     ReserveRecords(pos);
     while (pos < bytes_.size()) {
       const uint8_t type = bytes_[pos];
-      if (pos + 1 == bytes_.size()) break;
-      if (bytes_.size() - (pos + 1) < 4) return Damaged(Msg(TMsg::WrxEndsInsideBlock, {pos}));
-      const uint32_t length = GetU32(bytes_.data() + pos + 1);
       const size_t body = pos + kWrxBlockHeaderBytes;
-      if (length > bytes_.size() - body)
-        return Damaged(Msg(TMsg::WrxBlockLongerThanFile, {type, pos}));
+      if (body > bytes_.size()) break;
+      const uint32_t length = GetU32(bytes_.data() + pos + 1);
+      if (length > bytes_.size() - body) break;
       if (type == kWrxEnd) return "";
       TByteReader r(bytes_.data() + body, length);
       std::string err = ParseBlock(type, r, pos, body);
       if (!err.empty()) return Damaged(Msg(TMsg::WrxBlockDamaged, {type, pos, err}));
       pos = body + length;
     }
-    warning_ = WrxEndBlockMissing(name_, pos);
+    warning_ = WrxCutNote(name_, bytes_.size(), pos);
     return "";
   }
 

@@ -44,7 +44,8 @@ std::vector<TRow> Rows() {
       {"WRL of 512 x 512 cells and no tiles", Wrl512WithoutTiles(), true,
        [](const TWrxMapFile& m) { return m.Height == 512 && m.Tiles.size() == 1 && !m.Tiles[0]; }},
       {"minimap picture claiming 16,384 x 16,384 pixels", HugeMinimapPictureClaim(), false, nullptr},
-      {"a length field of 4 GB", LengthOf4Gb(), false, nullptr},
+      {"a length field of 4 GB: a file cut inside its first block", LengthOf4Gb(), true,
+       [](const TWrxMapFile& m) { return m.Tiles.empty() && m.TileMap.empty(); }},
   };
 }
 

@@ -6,6 +6,7 @@
 #include "gen2/Gen2Fixtures.h"
 #include "gen2/QMapGen2MapGenerator.h"
 #include "gen2/QlrnWRXfile.h"
+#include "mapmodel/WrxFixtures.h"
 #include "mapmodel/QTNKvoMap.h"
 #include "mapmodel/QWRXMapBlocks.h"
 #include "platform/Interfaces.h"
@@ -75,6 +76,11 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
     EXPECT_EQ(map.Tiles[i]->Pass, gen.Items[i].PassType) << i;
   }
   EXPECT_EQ(map.Palette, ts.Palette);
+}
+
+// Where the block after the one at pos starts.
+size_t NextBlock(const std::vector<uint8_t>& file, size_t pos) {
+  return pos + kWrxBlockHeaderBytes + GetU32(&file[pos + 1]);
 }
 
 // A dorwick map with both of its files.
@@ -228,10 +234,15 @@ TEST(MapFileReader, WrxVersionDecidesWhetherAWrlBodyComesFirst) {
   ExpectMapOf(map, gen, ts, 2);
   EXPECT_EQ(map.Comment, "x");
 
-  // Version 0: the same bytes after the header are taken as blocks.
+  // Version 0: the same bytes after the header are taken as blocks. The
+  // first, of type 6 (the width's low byte), claims more bytes than follow.
   v1[3] = 0;
   TWrxMapFile blocksOnly;
-  EXPECT_NE(LoadMapFileFromBytes(blocksOnly, v1), "");
+  TRecordedMessages notes;
+  ASSERT_EQ(LoadMapFileFromBytes(blocksOnly, v1, &notes), "");
+  EXPECT_EQ(notes.Messages, std::vector<std::string>{WrxEndsInsideBlock("The map file", v1.size(), 5)});
+  EXPECT_TRUE(blocksOnly.Tiles.empty());
+  EXPECT_TRUE(blocksOnly.TileMap.empty());
   TWrxMapFile plain;
   ASSERT_EQ(LoadMapFileFromBytes(plain, TWrxBytes(0).Block(80, {'y'}).Bytes()), "");
   EXPECT_EQ(plain.Comment, "y");
@@ -330,8 +341,6 @@ std::vector<uint8_t> GameMapSized(uint16_t w, uint16_t h, bool asWRX) {
 TEST(MapFileReader, DamagedAndTooLargeFilesAreRefusedAndLeaveTheMapAlone) {
   TDorwickFiles files(8, 8, 2);
   const std::vector<uint8_t>&wrl = files.Wrl, &wrx = files.Wrx;
-  auto negativeLength = TWrxBytes().Bytes();
-  for (uint8_t b : {40, 0xFF, 0xFF, 0xFF, 0xFF}) negativeLength.push_back(b);
   auto zeroWidthWrl = wrl;
   zeroWidthWrl[5] = zeroWidthWrl[6] = 0;
   auto hugeWrl = wrl;
@@ -353,9 +362,6 @@ TEST(MapFileReader, DamagedAndTooLargeFilesAreRefusedAndLeaveTheMapAlone) {
       {"wrl cut in its pass bytes", std::vector<uint8_t>(wrl.begin(), wrl.end() - 1)},
       {"wrl width 0", zeroWidthWrl},
       {"wrl width 65535", hugeWrl},
-      {"wrx cut inside a block", std::vector<uint8_t>(wrx.begin(), wrx.begin() + 3000)},
-      {"wrx cut inside a block header", std::vector<uint8_t>(wrx.begin(), wrx.begin() + 7)},
-      {"length beyond the file", negativeLength},
       {"cells of width 0", TWrxBytes().Block(10, CellBlock8(0, 5, 0)).Bytes()},
       {"cells of width 513", TWrxBytes().Block(10, {1, 2, 5, 0}).Bytes()},
       {"fewer cells than the size", TWrxBytes().Block(11, {4, 0, 4, 0, 1, 0}).Bytes()},
@@ -452,35 +458,111 @@ TEST(MapFileReader, ACutDorwickWrlIsRefusedByBothPrograms) {
   }
 }
 
-// Cut at a block boundary, a WRX file shows what it holds and the reader
-// says that it ends before its end block.
-TEST(MapFileReader, AWrxCutAtABlockBoundaryIsShownAndReported) {
-  TDorwickFiles files(6, 4, 3);
+// Cut anywhere after its header, a WRX file shows every block before the
+// cut, drops a block it is cut inside, and says once where it ends; cut
+// inside its header it is refused and the map shown stays. The whole file
+// says nothing.
+TEST(MapFileReader, EveryPrefixOfAWrxShowsTheBlocksBeforeItsCutOrIsRefused) {
+  TDorwickFiles files(6, 4, 2);
   const std::vector<uint8_t>& wrx = files.Wrx;
-  std::vector<size_t> boundaries;
-  for (size_t pos = 5; pos < wrx.size(); pos += kWrxBlockHeaderBytes + GetU32(&wrx[pos + 1])) boundaries.push_back(pos);
-  ASSERT_EQ(boundaries.size(), 6u);  // minimap, cells, tiles, pass types, palette, end
+  std::vector<size_t> starts;
+  for (size_t pos = 5; pos < wrx.size(); pos = NextBlock(wrx, pos)) starts.push_back(pos);
+  ASSERT_EQ(starts.size(), 6u);  // minimap, cells, tiles, pass types, palette, end
+  enum { kMinimap, kCells, kTiles, kPass, kPalette };
   TRecordedMessages notes;
-  TWrxMapFile whole;
-  ASSERT_EQ(LoadMapFileFromBytes(whole, wrx, &notes), "");
+  TWrxMapFile shown, before;
+  ASSERT_EQ(LoadMapFileFromBytes(shown, wrx, &notes), "");
   EXPECT_TRUE(notes.Messages.empty());
-  for (size_t i = 0; i < boundaries.size(); ++i) {
+  ASSERT_EQ(LoadMapFileFromBytes(before, wrx), "");
+  for (size_t cut = 0; cut < 5; ++cut) {
+    const std::string err = LoadMapFileFromBytes(shown, {wrx.data(), cut}, &notes);
+    EXPECT_EQ(err.rfind("Damaged map file: ", 0), 0u) << cut << ": " << err;
+    EXPECT_TRUE(notes.Messages.empty()) << cut;
+  }
+  ExpectSameMap(shown, before);
+  for (size_t cut = 5; cut < wrx.size(); ++cut) {
+    SCOPED_TRACE(cut);
     notes.Messages.clear();
     TWrxMapFile map;
-    ASSERT_EQ(LoadMapFileFromBytes(map, {wrx.data(), boundaries[i]}, &notes), "") << i;
-    ASSERT_EQ(notes.Messages.size(), 1u) << i;
-    EXPECT_EQ(notes.Messages[0], WrxEndBlockMissing("The map file", boundaries[i]));
-    EXPECT_EQ(map.Width, i > 1 ? 6 : 0) << i;
-    EXPECT_EQ(map.Tiles.size(), i > 2 ? 3u : 0u) << i;
-    EXPECT_EQ(map.Palette, i > 4 ? files.Ts.Palette : TPalette{}) << i;
+    ASSERT_EQ(LoadMapFileFromBytes(map, {wrx.data(), cut}, &notes), "");
+    const size_t in = std::upper_bound(starts.begin(), starts.end(), cut) - starts.begin() - 1;
+    ASSERT_EQ(notes.Messages.size(), 1u);
+    EXPECT_EQ(notes.Messages[0], cut == starts[in] ? WrxEndBlockMissing("The map file", cut)
+                                                    : WrxEndsInsideBlock("The map file", cut, starts[in]));
+    auto has = [&](size_t block) { return in > block; };  // the file holds that block whole
+    EXPECT_EQ(map.Minimap != nullptr, has(kMinimap));
+    EXPECT_EQ(map.Width, has(kCells) ? 6 : 0);
+    ASSERT_EQ(map.Tiles.size(), has(kTiles) ? 2u : 0u);
+    if (has(kTiles)) EXPECT_EQ(map.Tiles[1]->Pass, has(kPass) ? files.Gen.Items[1].PassType : 0);
+    EXPECT_EQ(map.Palette, has(kPalette) ? files.Ts.Palette : TPalette{});
   }
   TTempDir dir;
-  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(wrx.begin(), wrx.begin() + boundaries[3]));
+  const size_t cut = starts[kTiles] + 100;
+  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(wrx.begin(), wrx.begin() + cut));
   TWrxMapFile fromFile;
   notes.Messages.clear();
   ASSERT_EQ(LoadMapFile(fromFile, dir.File("cut.wrx"), &notes), "");
   ASSERT_EQ(notes.Messages.size(), 1u);
-  EXPECT_EQ(notes.Messages[0].rfind(dir.File("cut.wrx") + " ends at byte " + std::to_string(boundaries[3]), 0), 0u);
+  EXPECT_EQ(notes.Messages[0].rfind(dir.File("cut.wrx") + " ends at byte " + std::to_string(cut) +
+                                        " inside the block that starts at byte " + std::to_string(starts[kTiles]),
+                                    0),
+            0u)
+      << notes.Messages[0];
+}
+
+// A WRX file cut inside a block, opened by kelvane and saved again, reads
+// back in both programs without a message, and dorwick shows it as it showed
+// the cut file: kelvane's playable map cut inside each block after its
+// image, and dorwick's map cut inside each block after its cells.
+TEST(MapFileReader, ACutWrxSavedAgainByKelvaneReadsBackInBothPrograms) {
+  TTempDir dir;
+  PWRXMap tree = wrxfix::MakeTree(8, 8, 2);
+  tree->Playable = tree->Compact = tree->HasAttachments = 1;
+  tree->Comment = "c";
+  WriteBytes(dir.File("notes.bin"), {1, 2, 3});
+  tree->Attachments.push_back(wrxfix::AttachmentOf(dir.File("notes.bin"), "t"));
+  GetMapData(*tree).Name = "n";
+  std::vector<uint8_t> kelvanes;
+  ASSERT_EQ(MakeWRXImage(*tree, kelvanes), "");
+  const TDorwickFiles files(6, 4, 2);
+  const struct {
+    const char* Name;
+    const std::vector<uint8_t>& Bytes;
+    size_t FirstCut;  // the first block cut inside
+    size_t Cuts;      // blocks from there on
+    bool Playable;    // saved again as kelvane saves a playable map
+  } rows[] = {
+      // description, minimap, cells, attachment, comment, end
+      {"kelvane's", kelvanes, WrlImageSize(tree->GameMap->SpriteCount), 6, true},
+      // tiles, pass types, palette, end
+      {"dorwick's", files.Wrx, NextBlock(files.Wrx, NextBlock(files.Wrx, 5)), 4, false},
+  };
+  for (const auto& row : rows) {
+    size_t cuts = 0;
+    for (size_t pos = row.FirstCut; pos < row.Bytes.size(); pos = NextBlock(row.Bytes, pos), ++cuts) {
+      const size_t cut = (pos + NextBlock(row.Bytes, pos)) / 2;
+      SCOPED_TRACE(std::string(row.Name) + " cut at " + std::to_string(cut));
+      const std::span<const uint8_t> bytes(row.Bytes.data(), cut);
+      TRecordedMessages notes;
+      TWrxMapFile shown;
+      ASSERT_EQ(LoadMapFileFromBytes(shown, bytes, &notes), "");
+      PWRXMap opened = NewWRXMap();
+      ASSERT_EQ(LoadWRXFromBytes(*opened, bytes, dir.Path(), "cut.wrx", &notes), "");
+      ASSERT_EQ(notes.Messages.size(), 2u);  // one from each program
+      opened->Playable = row.Playable;
+      std::vector<uint8_t> again;
+      ASSERT_EQ(MakeWRXImage(*opened, again, &notes), "");
+      TWrxMapFile dorwick;
+      ASSERT_EQ(LoadMapFileFromBytes(dorwick, again, &notes), "");
+      ExpectSameMap(shown, dorwick);
+      PWRXMap kelvane = NewWRXMap();
+      ASSERT_EQ(LoadWRXFromBytes(*kelvane, again, dir.Path(), "again.wrx", &notes), "");
+      EXPECT_EQ(kelvane->Children.size(), opened->Children.size());
+      EXPECT_EQ(kelvane->Comment, opened->Comment);
+      EXPECT_EQ(notes.Messages.size(), 2u);
+    }
+    EXPECT_EQ(cuts, row.Cuts) << row.Name;
+  }
 }
 
 // A file too short to hold a signature is damaged, not of another kind: the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WrxFixtures.h"
+#include "mapmodel/QWRXMapBlocks.h"
 #include "platform/FileUtils.h"
 
 using namespace wrxfix;
@@ -46,6 +49,17 @@ std::vector<uint8_t> PassRun(uint32_t count) {
   return w.Take();
 }
 const std::vector<uint8_t> kEnd = {1, 0, 0, 0, 0};
+
+// A WRX game-map image that stores a size of 8 x 8, cut inside its minimap:
+// the bytes there hold an image of the 8 x 8 layout with no sprites.
+std::vector<uint8_t> ImageCutInsideItsMinimap() {
+  TKvoMap gm = MakeTestMap(3, 1);
+  gm.Width = gm.Height = 8;
+  std::vector<uint8_t> image = MakeWrlImage(gm, true);
+  image[201] = image[202] = 0;  // the 8 x 8 layout's sprite count
+  image.resize(2000);
+  return image;
+}
 
 std::vector<uint8_t> AttachmentBody(const std::string& text, const std::string& name, const std::string& contents) {
   return Join({Text(text), Text(name), Text(contents)});
@@ -265,14 +279,11 @@ TEST_F(WrxFile, AttachmentNamesNeverReachTheDisk) {
 }
 
 TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
-  const std::vector<uint8_t> okComment = Block(kWrxComment, {'c'});
   const struct {
     const char* What;
     std::vector<uint8_t> Bytes;
   } cases[] = {
       {"too short", {'W', 'R', 'X'}},
-      {"length past the end", Join({kHeader, {kWrxComment, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}})},
-      {"length field cut", Join({kHeader, okComment, {kWrxComment, 3, 0}})},
       {"attachment text longer than its block", Join({kHeader, Block(kWrxAttachment, {200, 0, 0, 0, 'a'}), kEnd})},
       {"attachment contents longer than its block",
        Join({kHeader, Block(kWrxAttachment, Join({Text("t"), Text("n"), {9, 0, 0, 0, 'x'}})), kEnd})},
@@ -283,6 +294,7 @@ TEST_F(WrxFile, DamagedFilesAreRefusedAndLeaveTheTreeAlone) {
       {"tiles past the table", Join({kHeader, Block(kWrxPass, {0, 0, 9, 0, 0, 0, 1}), kEnd})},
       {"tile count beyond the block", Join({kHeader, Block(kWrxTiles, {5, 0, 0, 0, 0, 0, 1}), kEnd})},
       {"image cut short", {'W', 'R', 'X', 1, 0, 112, 0, 112, 0, 1, 2, 3}},
+      {"image cut where its stored size names a shorter one", ImageCutInsideItsMinimap()},
       {"more than 255 maps", Join({kHeader, Repeat(Block(kWrxCells8, {0, 0, 0, 0}), 256), kEnd})},
       {"more than 65,536 tiles", Join({kHeader, Repeat(Block(kWrxPass, PassRun(65536)), 2), kEnd})},
   };
@@ -339,41 +351,95 @@ TEST_F(WrxFile, FailedSaveReportsAndKeepsThePreviousFile) {
 
 }  // namespace
 
-// Cut at a block boundary, a WRX file is read as far as it goes, and the
-// reader says that the file ends before its end block; the whole file says
-// nothing.
-TEST_F(WrxFile, AFileCutAtABlockBoundaryIsReadAndReported) {
+// Cut anywhere after its game-map image, a WRX file opens with every block
+// before the cut, drops a block it is cut inside, and says once where it
+// ends; cut inside its header or its image it is refused and the tree stays
+// as it was. What opens is saved again and reads back whole. The whole file
+// says nothing. A map wider than the game's stores its own width, which
+// names a second layout the image is not in.
+TEST_F(WrxFile, EveryPrefixOpensWithTheBlocksBeforeItsCutOrIsRefused) {
   WriteBytes(dir.File("notes.bin"), {1, 2, 3});
-  PWRXMap root = MakeTree(kMapSize, kMapSize, 5);
-  root->Playable = root->Compact = root->HasAttachments = 1;
-  root->Comment = "c";
-  root->Attachments.push_back(AttachmentOf(dir.File("notes.bin"), "t"));
-  GetMapData(*root).Name = "n";
-  std::vector<uint8_t> file;
-  ASSERT_EQ(MakeWRXImage(*root, file, &messages), "");
-  // The block boundaries: after the image, then after every block.
-  std::vector<size_t> boundaries;
-  for (size_t pos = WrlImageSize(root->GameMap->SpriteCount); pos < file.size();
-       pos += kWrxBlockHeaderBytes + GetU32(&file[pos + 1]))
-    boundaries.push_back(pos);
-  ASSERT_EQ(boundaries.size(), 6u);  // description, minimap, cells, attachment, comment, end
-  ASSERT_EQ(file[boundaries.back()], kWrxEnd);
+  const struct {
+    uint16_t Width, Height;
+    bool Compact;
+    size_t Blocks;  // after the image
+  } rows[] = {
+      {8, 8, true, 6},      // description, minimap, cells, attachment, comment, end
+      {120, 8, false, 4},   // description, attachment, comment, end
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Width) + " x " + std::to_string(row.Height));
+    PWRXMap root = MakeTree(row.Width, row.Height, 2);
+    root->Playable = root->HasAttachments = 1;
+    root->Compact = row.Compact;
+    root->Comment = "c";
+    root->Attachments.push_back(AttachmentOf(dir.File("notes.bin"), "t"));
+    GetMapData(*root).Name = "n";
+    std::vector<uint8_t> file;
+    ASSERT_EQ(MakeWRXImage(*root, file, &messages), "");
+    ASSERT_EQ(GetU16(&file[5]), std::max<uint16_t>(row.Width, kMapSize));  // the image's stored width
+    const size_t image = WrlImageSize(root->GameMap->SpriteCount);
+    std::vector<size_t> starts;  // of the blocks after the image
+    for (size_t pos = image; pos < file.size(); pos += kWrxBlockHeaderBytes + GetU32(&file[pos + 1]))
+      starts.push_back(pos);
+    ASSERT_EQ(starts.size(), row.Blocks);
+    ASSERT_EQ(file[starts.back()], kWrxEnd);
 
-  TRecordedMessages notes;
-  PWRXMap whole = NewWRXMap();
-  ASSERT_EQ(LoadWRXFromBytes(*whole, file, dir.Path(), "whole.wrl", &notes), "");
-  EXPECT_TRUE(notes.Messages.empty());
-  for (size_t i = 0; i < boundaries.size(); ++i) {
-    for (size_t cut : {boundaries[i], boundaries[i] + 1}) {  // at the boundary, and after a lone type byte
+    TRecordedMessages notes;
+    PWRXMap whole = NewWRXMap();
+    ASSERT_EQ(LoadWRXFromBytes(*whole, file, dir.Path(), "whole.wrl", &notes), "");
+    EXPECT_TRUE(notes.Messages.empty());
+    PWRXMap held = MakeTree(4, 4, 2);  // what a refused file leaves as it was
+    held->Comment = "kept";
+    for (size_t cut = 0; cut < image; ++cut) {
+      const std::string err = LoadWRXFromBytes(*held, std::span(file.data(), cut), dir.Path(), "cut.wrl", &notes);
+      ASSERT_NE(err.find("cut.wrl"), std::string::npos) << cut << ": " << err;
+      ASSERT_TRUE(notes.Messages.empty()) << cut;
+      ASSERT_EQ(held->Comment, "kept") << cut;
+    }
+    ASSERT_EQ(held->Children.size(), 1u);
+    EXPECT_EQ(held->Children[0]->MapData->Width, 4);
+    for (size_t cut = image; cut < file.size(); ++cut) {
+      SCOPED_TRACE(cut);
       notes.Messages.clear();
       PWRXMap back = NewWRXMap();
-      ASSERT_EQ(LoadWRXFromBytes(*back, std::span(file.data(), cut), dir.Path(), "cut.wrl", &notes), "") << cut;
-      ASSERT_EQ(notes.Messages.size(), 1u) << cut;
-      EXPECT_EQ(notes.Messages[0], WrxEndBlockMissing("cut.wrl", boundaries[i])) << cut;
-      EXPECT_EQ(back->Attachments.size(), i > 3 ? 1u : 0u) << cut;  // what came before the cut is there
-      EXPECT_EQ(back->Comment, i > 4 ? "c" : "") << cut;
+      const std::span<const uint8_t> bytes(file.data(), cut);
+      WriteBytes(dir.File("cut.wrl"), std::vector<uint8_t>(bytes.begin(), bytes.end()));  // the attachment stays there
+      ASSERT_EQ(LoadWRX(*back, dir.Path(), "cut.wrl", &notes), "");
+      const size_t in = std::upper_bound(starts.begin(), starts.end(), cut) - starts.begin() - 1;
+      ASSERT_EQ(notes.Messages.size(), 1u);
+      EXPECT_EQ(notes.Messages[0], cut == starts[in] ? WrxEndBlockMissing("cut.wrl", cut)
+                                                      : WrxEndsInsideBlock("cut.wrl", cut, starts[in]));
+      auto has = [&](uint8_t type) {  // the file holds a block of that type whole
+        return std::any_of(starts.begin(), starts.begin() + in, [&](size_t at) { return file[at] == type; });
+      };
+      ASSERT_EQ(back->Children.size(), 1u);
+      EXPECT_EQ(back->Children[0]->MapData->Name, has(kWrxDescription) ? "n" : "");
+      EXPECT_EQ(back->Attachments.size(), has(kWrxAttachment) ? 1u : 0u);
+      EXPECT_EQ(back->Comment, has(kWrxComment) ? "c" : "");
       ExpectSameGameMap(*whole, *back);
+
+      back->Playable = 1;
+      std::vector<uint8_t> again;
+      ASSERT_EQ(MakeWRXImage(*back, again, &notes), "");
+      PWRXMap reread = NewWRXMap();
+      ASSERT_EQ(LoadWRXFromBytes(*reread, again, dir.Path(), "again.wrl", &notes), "");
+      EXPECT_EQ(notes.Messages.size(), 1u);  // only the cut's
+      EXPECT_EQ(reread->Children[0]->MapData->Name, back->Children[0]->MapData->Name);
+      EXPECT_EQ(reread->Attachments.size(), back->Attachments.size());
+      EXPECT_EQ(reread->Comment, back->Comment);
+      ExpectSameGameMap(*whole, *reread);
     }
+    const size_t inComment = starts[row.Blocks - 2] + 2;
+    notes.Messages.clear();
+    PWRXMap back = NewWRXMap();
+    ASSERT_EQ(LoadWRXFromBytes(*back, std::span(file.data(), inComment), dir.Path(), "cut.wrl", &notes), "");
+    ASSERT_EQ(notes.Messages.size(), 1u);
+    EXPECT_EQ(notes.Messages[0].rfind("cut.wrl ends at byte " + std::to_string(inComment) +
+                                          " inside the block that starts at byte " +
+                                          std::to_string(starts[row.Blocks - 2]),
+                                      0),
+              0u)
+        << notes.Messages[0];
   }
-  EXPECT_EQ(notes.Messages[0].rfind("cut.wrl ends at byte ", 0), 0u);
 }

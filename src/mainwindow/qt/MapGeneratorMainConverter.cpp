@@ -22,6 +22,7 @@
 #include "mapmodel/QTNKvoMapExports.h"
 #include "mapmodel/QWRXMapLists.h"
 #include "platform/FileUtils.h"
+#include "platform/Interfaces.h"
 #include "platform/Messages.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
@@ -167,20 +168,22 @@ void OpenGameMap(TMainForm& f, const std::string& name) {
   ShowGameMapLoaded(f);
 }
 
-// Reads the WRX file name of MapListDir into a fresh node: only a file read
-// whole replaces CurWRX and CurMap; a map that cannot be a game map leaves
-// CurMap absent (not loaded) and says why.
+// Reads the WRX file name of MapListDir into a fresh node: only a file that
+// opens replaces CurWRX and CurMap; a map that cannot be a game map leaves
+// CurMap absent (not loaded) and says why. A file that ends before its end
+// block opens as far as it goes, and the same message says so.
 void OpenWrx(TMainForm& f, const std::string& name) {
   PWRXMap fresh = NewWRXMap();
-  const std::string failure = LoadWRX(*fresh, Globals.MapListDir, name);
+  TRecordedMessages notes;
+  const std::string failure = LoadWRX(*fresh, Globals.MapListDir, name, &notes);
   if (!failure.empty()) {
     ShowFailures(f, {failure});
     return;
   }
   Globals.CurWRX = std::move(fresh);
-  const std::string why = ReplaceCurMapFromCurWRX(f);
+  notes.Messages.push_back(ReplaceCurMapFromCurWRX(f));
   ShowWrxLoaded(f);
-  ShowFailures(f, {why});
+  ShowFailures(f, notes.Messages);
 }
 
 std::string SelectedFile(const TMainForm& f) {

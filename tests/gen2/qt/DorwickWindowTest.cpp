@@ -326,6 +326,14 @@ TEST_F(DorwickWindow, ASavedMapOpensOnTheViewPage) {
   EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::WrxEndBlockMissing,
                                         {dir.File("cut.wrx"), saved.size() - 5}));
   EXPECT_EQ(form->MapViewBox->grab().toImage(), shown);
+  // So is a file cut inside a block, here inside its end block.
+  messages.Messages.clear();
+  WriteBytes(dir.File("cut.wrx"), std::vector<uint8_t>(saved.begin(), saved.end() - 3));
+  form->LoadButton->click();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0], MsgIn(TLanguage::Russian, TMsg::WrxEndsInsideBlock,
+                                        {dir.File("cut.wrx"), saved.size() - 3, saved.size() - 5}));
+  EXPECT_EQ(form->MapViewBox->grab().toImage(), shown);
 }
 
 // The message boxes a window shows while this object lives: their texts and

@@ -12,6 +12,7 @@
 
 #include "mainwindow/PhotoMap.h"
 #include "mainwindow/qt/MapPagesFixture.h"
+#include "mapmodel/QWRXMapBlocks.h"
 #include "mapmodel/QWRXMapLists.h"
 #include "mapmodel/WrxFixtures.h"
 #include "platform/FileUtils.h"
@@ -81,7 +82,19 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
     WriteBytes(Dir.File("cut.wrl"), b);
   }
   WriteBytes(Dir.File("empty.wrl"), {});
-  WriteBytes(Dir.File("broken.wrx"), {'W', 'R', 'X', 0, 0, kWrxComment, 0xFF, 0xFF, 0xFF, 0x7F, 'a'});
+  WriteBytes(Dir.File("broken.wrx"), {'W', 'R', 'X', 0, 0, kWrxPaletteRGB, 3, 0, 0, 0, 1, 2, 3, kWrxEnd, 0, 0, 0, 0});
+  size_t cutAt = 0, commentAt = 0;  // cut.wrx ends inside its comment block
+  {
+    PWRXMap t = MakeTree(20, 20, 6, 4);
+    GetMapData(*t->Children.front()).Name = "half";
+    t->Comment = "dropped";
+    SaveTree(Dir, *t, "cut.wrx");
+    std::vector<uint8_t> b = ReadBytes(Dir.File("cut.wrx"));
+    commentAt = b.size() - kWrxBlockHeaderBytes - (kWrxBlockHeaderBytes + t->Comment.size());
+    cutAt = b.size() - kWrxBlockHeaderBytes - 2;
+    b.resize(cutAt);
+    WriteBytes(Dir.File("cut.wrx"), b);
+  }
   {
     PWRXMap t = MakeTree(10, 10, 3);
     (*GetMapData(*t->Children.front()).Cells)[2][3] = 70000;  // no game map counts so far
@@ -92,11 +105,12 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
 
   TMainForm& f = OpenShown();
   ShowPage(f.ConverterPage);
-  EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"broken.wrx", "cut.wrl", "empty.wrl", "huge.wrx", "img*.wrx",
-                                                     "SAVED.WRL", "sized map.wrl", "two maps\\x.wrx", "карта.wrx"}));
+  EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"broken.wrx", "cut.wrl", "cut.wrx", "empty.wrl", "huge.wrx",
+                                                     "img*.wrx", "SAVED.WRL", "sized map.wrl", "two maps\\x.wrx",
+                                                     "карта.wrx"}));
   EXPECT_EQ(f.MapDirPathPanel->Text().toStdString(), Globals.MapListDir);
 
-  enum TOutcome { Game, Wrx, Refused, NoGameMap };
+  enum TOutcome { Game, Wrx, CutWrx, Refused, NoGameMap };
   const struct {
     const char* Name;
     TOutcome Outcome;
@@ -113,6 +127,7 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
       {"img*.wrx", Wrx, -1, false, false, {"Map #0"}},
       {"two maps\\x.wrx", Wrx, -1, true, true, {"first", "Map #1"}},
       {"huge.wrx", NoGameMap, 0, false, false, {"Map #0"}},
+      {"cut.wrx", CutWrx, -1, false, true, {"half"}},
       {"SAVED.WRL", Game, 5, false, false, {}},
   };
   std::string shown;  // the file of the map in memory, which names the caption and the outputs
@@ -143,7 +158,14 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
         EXPECT_FALSE(f.ConvWrxCustomCheck->isEnabled());
         break;
       case Wrx:
-        EXPECT_TRUE(Messages.Messages.empty());
+      case CutWrx:
+        if (c.Outcome == Wrx) {
+          EXPECT_TRUE(Messages.Messages.empty());
+        } else {
+          ASSERT_EQ(Messages.Messages.size(), 1u);
+          EXPECT_EQ(Messages.Messages[0], WrxEndsInsideBlock(c.Name, cutAt, commentAt));
+          EXPECT_EQ(Globals.CurWRX->Comment, "");
+        }
         EXPECT_EQ(f.MapSource, 2);
         ASSERT_TRUE(Globals.CurMap->Loaded);
         EXPECT_EQ(Globals.CurMap->SpriteCount, SpritesOfWrx(Dir, c.Name));
