@@ -180,6 +180,10 @@ void CmdCompileMap(TMainForm& f) {
   if (!gen) return;
   const std::string name = ToStd(f.MapNameEdit->text());
   if (std::string refused = RefusedMapName(name); !refused.empty()) return TellUser(f, refused);
+  // A tileset without land or water sprites: nothing runs, nothing is
+  // written (not even the backups), the name stays.
+  if (std::string refused = TilesetRefusesCompile(Globals.Tilesets.get()); !refused.empty())
+    return TellUser(f, refused);
 
   TMapGenerator& g = *gen;
   TQtCaptionProgress progress(f.CompileButton);
