@@ -542,6 +542,13 @@ struct TRepresentativeColors {
   uint8_t Land = 0, Water = 0, Beach = 0, Beach2 = 0;
 };
 TRepresentativeColors RepresentativeColors(const TTileset& ts);
+// A map's land and water come from its tileset's land and water lists only:
+// the sketch colours land and water subcells from the first sprite of each,
+// and the tile synthesis lays a random water sprite under every tile and
+// random land sprites over its land (the beach and band lists are optional).
+// "" when neither list is empty; else which the tileset lacks, naming it, in
+// the message language.
+std::string MissingTerrainSprites(const TTileset& ts);
 
 // The key of bordered cell (X, Y) from SketchGrid and ReliefGrid (scale 16).
 void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key);
@@ -740,8 +747,10 @@ struct TCompileEnvironment {
 
 struct [[nodiscard]] TCompileResult {
   // Completed: a map to hand over. Stopped: Idle was set or a stop requested.
-  // NothingToDo: no tileset (kNoCurrentTileset; the sketch stays at scale 16)
-  // or another run of this generator is in progress (TMsg::CompileBusy).
+  // NothingToDo: no tileset (kNoCurrentTileset; the sketch stays at scale 16),
+  // a tileset without land or water sprites (TilesetRefusesCompile; refused
+  // before anything is drawn or written) or another run of this generator is
+  // in progress (TMsg::CompileBusy).
   TRunStatus Status = TRunStatus::Completed;
   // Every message of the run, in order and each once: why nothing was done,
   // and the failures that did not end it (the tile cache index, the save
@@ -757,6 +766,10 @@ struct [[nodiscard]] TCompileResult {
 // the run processes events the caller may set Idle but calls no other
 // operation of the generator. Afterwards the sketch is back at scale 1.
 TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup);
+// Why a compile writes nothing although tilesets holds its run tileset
+// (CoastTileset): that tileset lacks land or water sprites. "" when it has
+// both or there is none.
+std::string TilesetRefusesCompile(const TTilesetCollection* tilesets);
 
 // Places an obstacle of ts near cell (row, column) (see the stage-4 rules).
 // index -1 picks one at random; sizeLimit > 0 prefers obstacles of at most

@@ -270,11 +270,23 @@ void StampMapText(TMapGenerator& gen, ITextDrawer& text) {
   }
 }
 
+std::string TilesetRefusesCompile(const TTilesetCollection* tilesets) {
+  const TTileset* ts = CoastTileset(tilesets);
+  if (!ts) return "";
+  const std::string lack = MissingTerrainSprites(*ts);
+  return lack.empty() ? "" : Msg(TMsg::MapNotWrittenBecause, {lack});
+}
+
 TCompileResult CompileMap(TMapGenerator& gen, const TCompileEnvironment& env, bool rebuild, bool writeBackup) {
   TCompileResult result;
   if (gen.RunInput) {
     result.Status = TRunStatus::NothingToDo;
     result.Messages.push_back(Msg(TMsg::CompileBusy));
+    return result;
+  }
+  if (std::string refused = TilesetRefusesCompile(env.Tilesets); !refused.empty()) {
+    result.Status = TRunStatus::NothingToDo;
+    result.Messages.push_back(std::move(refused));
     return result;
   }
   TRunInputScope input(gen);

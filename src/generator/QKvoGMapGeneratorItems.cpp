@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "generator/QKvoGMapGenerator.h"
+#include "platform/Messages.h"
 #include "platform/RunTimeRandom.h"
 #include "tilesets/QTNSpriteCollection.h"
 
@@ -178,6 +179,13 @@ TRepresentativeColors RepresentativeColors(const TTileset& ts) {
   c.Beach = ts.BeachList.empty() ? c.Land : SpriteColor(ts.BeachList[0]);
   c.Beach2 = ts.BeachList.size() < 2 ? c.Water : SpriteColor(ts.BeachList[1]);
   return c;
+}
+
+std::string MissingTerrainSprites(const TTileset& ts) {
+  const bool land = !ts.LandList.empty(), water = !ts.WaterList.empty();
+  if (land && water) return "";
+  const TMsg lack = land ? TMsg::TilesetNoWaterSprites : water ? TMsg::TilesetNoLandSprites : TMsg::TilesetNoTerrainSprites;
+  return Msg(lack, {ts.Name});
 }
 
 void BuildTileKey(const TMapGenerator& gen, int32_t X, int32_t Y, TTileKey& key) {

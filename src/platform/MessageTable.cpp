@@ -217,6 +217,18 @@ constexpr TMessageRow kRows[] = {
     {TMsg::SaveFileTooShortBytes, 3, "Save file is too short: %1 (%2 bytes, %3 needed)",
      "Файл сохранения слишком короткий: %1 (%2 байт, нужно %3)", nullptr},
     {TMsg::SaveFileUnreadable, 1, "Save file cannot be read: %1", "Не удалось прочитать файл сохранения: %1", nullptr},
+    {TMsg::TilesetNoLandSprites, 1, "Tileset \"%1\" has no land sprites", "В тайлсете \"%1\" нет спрайтов суши",
+     "В тайлсете \"%1\" суши нетути"},
+    {TMsg::TilesetNoWaterSprites, 1, "Tileset \"%1\" has no water sprites", "В тайлсете \"%1\" нет спрайтов воды",
+     "В тайлсете \"%1\" вадички нетути"},
+    {TMsg::TilesetNoTerrainSprites, 1, "Tileset \"%1\" has neither land nor water sprites",
+     "В тайлсете \"%1\" нет ни спрайтов суши, ни спрайтов воды", "В тайлсете \"%1\" ни суши, ни вадички"},
+    {TMsg::PreviewLacksTerrain, 1,
+     "%1, so the preview and the map cannot draw that terrain. Add such sprites on the \"Tilesets\" page or "
+     "choose another tileset.",
+     "%1, поэтому черновик и карта не могут нарисовать эту местность. Добавьте такие спрайты на странице "
+     "\"Базы спрайтов\" или выберите другой тайлсет.",
+     "%1, рисовать нечем. Докинь спрайтов на странице \"Базы спрайтофф\" или выбери другой тайлсет."},
     // gen2
     {TMsg::MapCellBlockShort, 0, "the cell block is shorter than its size fields",
      "блок клеток короче своих полей размера", nullptr},

@@ -151,6 +151,10 @@ enum class TMsg : uint16_t {
   SaveFileNotFound,
   SaveFileTooShortBytes,
   SaveFileUnreadable,
+  TilesetNoLandSprites,
+  TilesetNoWaterSprites,
+  TilesetNoTerrainSprites,
+  PreviewLacksTerrain,
   // gen2
   MapCellBlockShort,
   MapCellBlockFewer,

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -101,6 +103,51 @@ TEST(CompileRun, NoTilesetWritesNothingAndSays) {
   EXPECT_EQ(result.Messages, std::vector<std::string>{kNoCurrentTileset});
   EXPECT_EQ(gen->ItemHigh, -1);
   EXPECT_EQ(gen->SketchScale, 16) << "the run ends after the template";
+}
+
+// Land and water come only from the land and water lists: a run tileset
+// without either is refused before anything is drawn or written (the map
+// source backup included); the beach and band lists may be empty.
+TEST(CompileRun, ATilesetWithoutLandOrWaterSpritesIsRefusedBeforeTheRun) {
+  const struct {
+    bool Land, Water;
+    const char* Said;  // null: the run completes
+  } rows[] = {
+      {false, true, "Tileset \"Bare\" has no land sprites: the map was not written"},
+      {true, false, "Tileset \"Bare\" has no water sprites: the map was not written"},
+      {false, false, "Tileset \"Bare\" has neither land nor water sprites: the map was not written"},
+      {true, true, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Land) + std::to_string(row.Water));
+    auto coll = StarterCollectionFixture();
+    // The current tileset is the run's; the first one stays whole.
+    coll->Items.push_back(std::make_shared<TTileset>(*coll->Items[0]));
+    TTileset& bare = *coll->Items[1];
+    coll->Current = &bare;
+    bare.Name = "Bare";
+    bare.BeachList.clear();
+    bare.BandAList.clear();
+    bare.BandBList.clear();
+    if (!row.Land) bare.LandList.clear();
+    if (!row.Water) bare.WaterList.clear();
+    auto gen = MakeRunGenerator(4, 20, 5);
+    TFlagProgress progress;
+    TTempDir dir;
+    TCompileEnvironment env{coll.get(), dir.Path(), &progress, nullptr, nullptr};
+    const TCompileResult result = CompileMap(*gen, env, true, true);
+    if (!row.Said) {
+      EXPECT_EQ(result.Status, TRunStatus::Completed);
+      EXPECT_EQ(result.Messages, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(result.Status, TRunStatus::NothingToDo);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{row.Said});
+    EXPECT_EQ(TilesetRefusesCompile(coll.get()), row.Said);
+    EXPECT_EQ(gen->ItemHigh, -1);
+    EXPECT_EQ(progress.Updates, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
 }
 
 namespace {

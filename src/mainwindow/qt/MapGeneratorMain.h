@@ -817,6 +817,11 @@ class TMainForm {
   // maket click made them (empty before the first).
   std::array<TBitmapRGB, 5> MaketLevelPictures;
   TBitmap8 MaketResultPicture;
+  // The tileset the generator preview was last built with and what it
+  // lacked of land and water then ("": nothing); a lack is told once per
+  // choice of that tileset.
+  std::weak_ptr<TTileset> PreviewTileset;
+  std::string PreviewTilesetLack;
   // The 3D switch is running: its message boxes let events in meanwhile.
   bool Switching3D = false;
   // The pictures of the tileset page that paint only draws.

@@ -109,6 +109,10 @@ void FillBackupList(TMainForm& form);
 // commands).
 void CmdSetD3DFillmode(TMainForm& form);
 void CmdChangeTileset(TMainForm& form);     // refused with the busy message during a compile
+// The generator page's tileset list, the row of the tileset the preview and
+// the compile use selected (the first becomes current when none is); a
+// preview built with another tileset is built again.
+void ShowGeneratorTilesets(TMainForm& form);
 void CmdRetextureD3DPrev(TMainForm& form);  // nothing during a compile
 void CmdD3DTestStart(TMainForm& form);
 void CmdRedrawPrev(TMainForm& form);

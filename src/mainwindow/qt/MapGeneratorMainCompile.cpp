@@ -193,6 +193,10 @@ bool CmdCompileMap(TMainForm& f) {
   if (!gen) return true;
   const std::string name = ToStd(f.MapNameEdit->text());
   if (std::string refused = RefusedMapName(name); !refused.empty()) return TellUser(f, refused), false;
+  // A tileset without land or water sprites: nothing runs, nothing is
+  // written (not even the backups), the name stays.
+  if (std::string refused = TilesetRefusesCompile(Globals.Tilesets.get()); !refused.empty())
+    return TellUser(f, refused), false;
   if (const std::string target = CompileTarget(f, name); FileExists(target) && !MayReplace(f, target)) return false;
 
   TMapGenerator& g = *gen;

@@ -1,5 +1,9 @@
 // The window's timers and their shared tick, the shared paint handler of the
-// paint boxes, the 3D switch and the 3D commands.
+// paint boxes, the 3D switch and the 3D commands, and the generator page's
+// tileset list.
+//
+// A preview built with a tileset that lacks land or water sprites says so
+// once per choice of that tileset.
 //
 // Redrawing is deferred: handlers start one-shot timers, and a timer that
 // runs already is not started again, so requests within its interval merge
@@ -13,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <optional>
 
@@ -20,6 +25,7 @@
 #include "mainwindow/qt/DockLayout.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
 #include "mainwindow/qt/TilesetPage.h"
+#include "platform/Messages.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/PaintBox.h"
 #include "preview3d/qt/GL3DDevice.h"
@@ -37,6 +43,9 @@ T3DPreview& Preview() { return Globals.Preview3D; }
 // What the ticks and the switch do to the shared objects, for the busy guard.
 // DrawTemplate and GetPreview; the 3D switch too, which redraws at scale 2 first.
 constexpr TCommandClass kSketchRedraw{false, kGenerator, kTilesets};
+
+// The generator page making the first tileset current.
+constexpr TCommandClass kTilesetChoice{false, kTilesets, 0};
 
 // The smallest preview box the 3D switch makes.
 constexpr int kMinPreviewBox = 10;
@@ -56,6 +65,49 @@ void SetZoomCaption(TMainForm& f, const char* caption) {
   const int width = std::min(label->fontMetrics().horizontalAdvance(label->text()) + 2, most);
   label->resize(width, label->height());
   bar->setGeometry(label->x() + width, bar->y(), barRight - label->x() - width, bar->height());
+}
+
+// ---------------------------------------------------------------- the preview's tileset
+
+// A preview was built with the run's tileset: what it lacks of land and
+// water is told once, unless this tileset was told with the same lack last.
+void TellTilesetLack(TMainForm& f) {
+  const PTileset ts = CoastTilesetEntry(Globals.Tilesets.get());
+  std::string lack = ts ? MissingTerrainSprites(*ts) : "";
+  const bool told = f.PreviewTileset.lock() == ts && f.PreviewTilesetLack == lack;
+  // Kept before the message box, whose event loop lets further ticks in.
+  f.PreviewTileset = ts;
+  f.PreviewTilesetLack = lack;
+  if (!told && !lack.empty()) TellUser(f, Msg(TMsg::PreviewLacksTerrain, {lack}));
+}
+
+// The preview built anew with the current tileset: in 3D its textures are
+// loaded again and the scene rebuilt, in 2D the sketch picture is taken
+// again.
+void PreviewTakesTileset(TMainForm& f) {
+  T3DPreview& p = Preview();
+  if (p.D3DActive) {
+    ReleaseTextures3D(p);
+    (void)LoadTextures3D(p, Globals.Tilesets.get(), f.Messages);
+    TMainForm::StartTimer(f.GeneratorWaitTimer);
+  } else {
+    if (TMapGenerator* gen = Globals.Generator.get()) ReleasePreview(*gen);
+    TMainForm::StartTimer(f.PreviewDrawTimer);
+  }
+}
+
+// The row of the run's tileset selected in the generator page's list.
+void SelectGeneratorTilesetRow(TMainForm& f) {
+  QTreeWidget* list = f.GenTilesetList;
+  const TTilesetCollection* coll = Globals.Tilesets.get();
+  if (!list || !coll) return;
+  const TTileset* ts = CoastTileset(coll);
+  for (size_t i = 0; i < coll->Items.size(); ++i)
+    if (coll->Items[i].get() == ts) {
+      if (QTreeWidgetItem* row = list->topLevelItem(static_cast<int>(i))) list->setCurrentItem(row);
+      return;
+    }
+  list->clearSelection();
 }
 
 // ---------------------------------------------------------------- ticks
@@ -107,6 +159,7 @@ void OnPreviewDrawTimer(TMainForm& f) {
   if (f.PreviewPicture.Width > 0 && f.PreviewPicture.Height > 0)
     f.GenPreviewBox->resize(f.PreviewPicture.Width, f.PreviewPicture.Height);
   Repaint(f.GenPreviewBox);
+  TellTilesetLack(f);
 }
 
 void OnRender3DTimer(TMainForm& f) {
@@ -333,6 +386,7 @@ void Toggle3DPreview(TMainForm& f, QObject* sender) {
   UpdateView3D(p);
   p.D3DBusy = 0;
   TMainForm::StartTimer(f.Render3DTimer);
+  TellTilesetLack(f);
 }
 
 // ---------------------------------------------------------------- commands
@@ -347,15 +401,22 @@ void CmdChangeTileset(TMainForm& f) {
   if (!tilesets || !f.GenTilesetList) return;
   SelectTilesetFromList(*tilesets, TextTableOf(f.GenTilesetList),
                         Globals.SpriteGenerator ? &Globals.SpriteGenerator->Palette : nullptr);
-  T3DPreview& p = Preview();
-  if (p.D3DActive) {
-    ReleaseTextures3D(p);
-    (void)LoadTextures3D(p, tilesets, f.Messages);
-    TMainForm::StartTimer(f.GeneratorWaitTimer);
-  } else {
-    if (gen) ReleasePreview(*gen);
-    TMainForm::StartTimer(f.PreviewDrawTimer);
-  }
+  // A click that leaves no row selected keeps the current tileset: its row
+  // is selected again.
+  SelectGeneratorTilesetRow(f);
+  PreviewTakesTileset(f);
+}
+
+void ShowGeneratorTilesets(TMainForm& f) {
+  TTilesetCollection* coll = Globals.Tilesets.get();
+  if (!coll || !f.GenTilesetList) return;
+  // The compile takes the first tileset when none is current; so does the
+  // preview from now on (not while a compile holds the collection).
+  TMapGenerator* gen = IdleGenerator();
+  if (gen && !coll->Current && !coll->Items.empty() && MayRun(f, kTilesetChoice)) SelectTileset(*coll, 0);
+  ShowTilesetList(f.GenTilesetList, false);
+  SelectGeneratorTilesetRow(f);
+  if (gen && f.PreviewTileset.lock() != CoastTilesetEntry(coll) && MayRun(f, kSketchRedraw)) PreviewTakesTileset(f);
 }
 
 void CmdRetextureD3DPrev(TMainForm& f) {

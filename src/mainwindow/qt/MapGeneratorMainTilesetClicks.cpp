@@ -183,7 +183,8 @@ void TechDemoButtonClick(TMainForm& f) {
   TellUser(f, failure);
 }
 
-void SpriteBmpButtonClick(TMainForm& f) { ExportSprite(f, "oneSprite", ".bmp", nullptr); }
+// Sprite numbers -1 and -2 write the sprite editor's TileB and TileA.
+void SpriteBmpButtonClick(TMainForm& f) { ExportSprite(f, "oneSprite", ".bmp", Globals.SpriteGenerator.get()); }
 
 void SpritePcxButtonClick(TMainForm& f) {
   ExportSprite(f, "oneSpritePCX", ".Pcx", Globals.SpriteGenerator.get());

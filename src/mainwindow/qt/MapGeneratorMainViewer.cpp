@@ -68,10 +68,9 @@ void PlaceView(TMainForm& f) {
   Globals.MapViewOffsetY = MapViewOffset(Globals.MapViewOffsetY, f.ViewerBox->height(), picture->Height);
 }
 
-void ShowTilesets(TMainForm& f, QTreeWidget* list) {
+void MakeTilesets(TMainForm& f) {
   if (!Globals.Tilesets && MayRun(f, kMakesTilesets))
     Globals.Tilesets = NewTilesetCollection(Globals.StartDir, f.Messages);
-  if (Globals.Tilesets) ShowTilesetList(list, false);
 }
 
 void ShowViewerPage(TMainForm& f) {
@@ -127,14 +126,16 @@ void PageShow(TMainForm& f, QObject* page) {
   } else if (page == f.ViewerPage) {
     ShowViewerPage(f);
   } else if (page == f.TilesetsPage) {
-    ShowTilesets(f, f.TilesetList);
+    MakeTilesets(f);
+    if (Globals.Tilesets) ShowTilesetList(f.TilesetList, false);
     if (CurMapLoaded() && f.SpriteCursorLabel) {
       f.SpriteCursorLabel->setText(QString::fromUtf8("В карте ") + QString::number(Globals.CurMap->SpriteCount) +
                                    QString::fromUtf8(" спрайтов"));
       FitControlCaption(f.SpriteCursorLabel);
     }
   } else if (page == f.GeneratorPage) {
-    ShowTilesets(f, f.GenTilesetList);
+    MakeTilesets(f);
+    ShowGeneratorTilesets(f);
   }
 }
 

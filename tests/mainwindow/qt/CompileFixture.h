@@ -9,9 +9,11 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "mainwindow/qt/MainWindowFixture.h"
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "support/TilesetSupport.h"
 
 class TCompileTest : public TMainWindowTest {
  protected:
@@ -28,6 +30,26 @@ class TCompileTest : public TMainWindowTest {
   static void CopyStarterTileset(const std::string& folder) {
     std::filesystem::copy_file(std::string(KVO_TEST_BIN_DIR) + "/Starter.res", folder + "Starter.res",
                                std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // A tileset file of the program folder holding copies of the starter
+  // tileset, each under its name and without its land or water sprites when
+  // asked (before the window is opened).
+  struct TTilesetCopy {
+    const char* Name;
+    bool Land = true, Water = true;
+  };
+  void WriteTilesetCopies(const std::string& file, std::initializer_list<TTilesetCopy> copies) const {
+    std::vector<TTileset> made;
+    for (const TTilesetCopy& copy : copies) {
+      TTileset& ts = made.emplace_back(StarterTilesetFixture());
+      ts.Name = copy.Name;
+      if (!copy.Land) ts.LandList.clear();
+      if (!copy.Water) ts.WaterList.clear();
+    }
+    std::vector<const TTileset*> order;
+    for (const TTileset& ts : made) order.push_back(&ts);
+    ASSERT_EQ(WriteTilesetFile(Dir.File(file), order), "");
   }
 
   // The regular files of folder (the program folder when empty), without

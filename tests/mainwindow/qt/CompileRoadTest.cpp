@@ -305,6 +305,41 @@ TEST_F(CompileRoad, WithoutATilesetNothingIsWrittenAndTheReasonShown) {
   EXPECT_EQ(f.MapNameEdit->text().toStdString(), "random_00");
 }
 
+// A tileset without land or water sprites: each compile says so once, in
+// the window's language, and writes nothing (the backups included); the name
+// stays.
+TEST_F(CompileRoad, ATilesetWithoutLandOrWaterSpritesWritesNothingAndSaysWhy) {
+  std::filesystem::remove(Dir.File("Starter.res"));
+  WriteTilesetCopies("Bare.res", {{"Sea", false, true}});
+  TMainForm& f = Start();
+  f.SaveBackupCheck->setChecked(true);
+  f.CreatePreviewCheck->setChecked(true);
+  f.MapNameEdit->setText("mine");
+  const Strings before = Files();
+  const struct {
+    uint8_t Language;
+    const char* Said;
+  } rows[] = {
+      {0, "Tileset \"Sea\" has no land sprites: the map was not written"},
+      {1, "В тайлсете \"Sea\" нет спрайтов суши: карта не записана"},
+      {2, "В тайлсете \"Sea\" суши нетути: карта не записана"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Said);
+    SelectLanguage(row.Language);
+    const std::string caption = Caption();
+    Messages.Messages.clear();
+    Compile();
+    Compile();
+    EXPECT_EQ(Messages.Messages, (std::vector<std::string>{row.Said, row.Said}));
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(Globals.Generator->Idle, 1);
+    EXPECT_EQ(Globals.Generator->ItemHigh, -1);
+    EXPECT_EQ(f.MapNameEdit->text().toStdString(), "mine");
+  }
+}
+
 namespace {
 
 // A process limit on file sizes stands for a full disk (also for root).

@@ -2,7 +2,9 @@
 // commands, with a recording device on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QOpenGLWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include <functional>
 
 #include "mainwindow/qt/PreviewFixture.h"
+#include "mainwindow/qt/TilesetPage.h"
 
 namespace {
 
@@ -445,6 +448,132 @@ TEST_F(DuringACompile, TheSketchPictureWaitsForTheEndOfTheRun) {
     return true;
   });
   EXPECT_TRUE(tried);
+}
+
+// ---------------------------------------------------------------- the preview's tileset
+
+class GeneratorTilesets : public TPreviewTest {
+ protected:
+  // The index of the current tileset in the collection (-1 none).
+  static int CurrentIndex() {
+    const TTilesetCollection& coll = *Globals.Tilesets;
+    for (size_t i = 0; i < coll.Items.size(); ++i)
+      if (coll.Items[i].get() == coll.Current) return static_cast<int>(i);
+    return -1;
+  }
+  // Row row of a list view clicked (-1: a click that leaves none selected).
+  void ClickRow(QTreeWidget* list, int row) {
+    if (row < 0)
+      list->clearSelection();
+    else
+      list->setCurrentItem(list->topLevelItem(row));
+    emit list->clicked(list->currentIndex());
+    Settle();
+  }
+  void ShowPage(int index) {
+    Form->MainTabs->setCurrentIndex(index);
+    Settle();
+  }
+  void PopupItem(int i) {
+    Form->TilesetPopup->actions().at(i)->trigger();
+    Settle();
+  }
+  // What the preview tells of a tileset that lacks land or water sprites,
+  // in the window's language at start.
+  static std::string Told(const std::string& lack) {
+    return lack + ", поэтому черновик и карта не могут нарисовать эту местность. Добавьте такие спрайты на странице "
+                  "\"Базы спрайтов\" или выберите другой тайлсет.";
+  }
+};
+
+// After every change of the collection the generator page shows selected
+// the tileset the preview and the compile use.
+TEST_F(GeneratorTilesets, TheListSelectsTheTilesetThePreviewAndTheCompileUse) {
+  WriteTilesetCopies("More.res", {{"Second"}, {"Third"}});
+  TMainForm& f = StartRecorded();
+  ASSERT_EQ(Globals.Tilesets->Items.size(), 3u);
+  const struct {
+    const char* Change;
+    std::function<void()> Make;
+  } changes[] = {
+      {"start", [] {}},
+      {"a click on the last row", [&] { ClickRow(f.GenTilesetList, 2); }},
+      {"a click that leaves no row selected", [&] { ClickRow(f.GenTilesetList, -1); }},
+      {"a pick on the tilesets page",
+       [&] {
+         ShowPage(4);
+         ClickRow(f.TilesetList, 0);
+       }},
+      {"a tileset added on the tilesets page",
+       [&] {
+         ShowPage(4);
+         PopupItem(0);
+       }},
+      {"the current one deleted on the tilesets page",
+       [&] {
+         ShowPage(4);
+         f.TilesetList->setCurrentItem(f.TilesetList->topLevelItem(CurrentIndex()));
+         PopupItem(1);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.Change);
+    change.Make();
+    ShowPage(1);
+    const TTilesetCollection& coll = *Globals.Tilesets;
+    ASSERT_GE(CurrentIndex(), 0);
+    EXPECT_EQ(CoastTileset(&coll), coll.Current);
+    EXPECT_EQ(f.GenTilesetList->topLevelItemCount(), static_cast<int>(coll.Items.size()));
+    EXPECT_EQ(TextTableOf(f.GenTilesetList).Selected, CurrentIndex());
+    EXPECT_EQ(f.PreviewTileset.lock().get(), coll.Current);
+  }
+  // Only the added empty tileset lacked anything, told once.
+  EXPECT_EQ(Messages.Messages, Strings{Told("В тайлсете \"Tileset #3\" нет ни спрайтов суши, ни спрайтов воды")});
+}
+
+// A tileset without land or water sprites is told once per choice of it,
+// by the sketch and the 3D view alike; its further redraws say nothing.
+TEST_F(GeneratorTilesets, ALackOfLandOrWaterIsToldOncePerChoice) {
+  WithoutTileset();
+  WriteTilesetCopies("Bare.res", {{"Dry", true, false}, {"Whole"}, {"Flat", false, true}, {"Void", false, false}});
+  TMainForm& f = StartRecorded();
+  const std::string dry = Told("В тайлсете \"Dry\" нет спрайтов воды");
+  const std::string flat = Told("В тайлсете \"Flat\" нет спрайтов суши");
+  const std::string none = Told("В тайлсете \"Void\" нет ни спрайтов суши, ни спрайтов воды");
+  // At start the first tileset is the preview's.
+  EXPECT_EQ(Messages.Messages, Strings{dry});
+  EXPECT_EQ(TextTableOf(f.GenTilesetList).Selected, 0);
+  const struct {
+    const char* Step;
+    std::function<void()> Make;
+    Strings Said;
+  } steps[] = {
+      {"redraws", [&] {
+         f.MirrorLeftRightRadio->click();
+         Settle();
+         f.PreviewZoomBar->setValue(3);
+         Settle();
+       }, {}},
+      {"the same row again", [&] { ClickRow(f.GenTilesetList, 0); }, {}},
+      {"a whole tileset", [&] { ClickRow(f.GenTilesetList, 1); }, {}},
+      {"the first again", [&] { ClickRow(f.GenTilesetList, 0); }, {dry}},
+      {"one without land", [&] { ClickRow(f.GenTilesetList, 2); }, {flat}},
+      {"one without either", [&] { ClickRow(f.GenTilesetList, 3); }, {none}},
+      {"3D on with it", [&] { Start3D(); }, {}},
+      {"one without land in 3D", [&] { ClickRow(f.GenTilesetList, 2); }, {flat}},
+      {"a rebuild in 3D", [&] {
+         f.MirrorLeftRightRadio->click();
+         Settle();
+       }, {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Step);
+    Messages.Messages.clear();
+    step.Make();
+    EXPECT_EQ(Messages.Messages, step.Said);
+    EXPECT_EQ(TextTableOf(f.GenTilesetList).Selected, CurrentIndex());
+  }
+  EXPECT_GT(Record->Count("UploadVertices"), 1);
 }
 
 class PreviewPaint : public TPreviewTest {};

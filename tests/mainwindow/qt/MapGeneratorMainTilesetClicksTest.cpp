@@ -411,19 +411,46 @@ TEST_F(SpriteTools, TheSpriteExportsWriteOneBmpAndOnePcxOnlyWithALoadedMap) {
   EXPECT_FALSE(FileExists(Dir.File("3.Pcx")));
   const TKvoMap& map = LoadMap(5);
   DoCommand(f, "B3Click");
-  SendClick(f.SpriteBmpButton);
   SendClick(f.SpritePcxButton);
-  EXPECT_EQ(ReadBytes(Dir.File("3.bmp")).size(), 5174u);
   EXPECT_EQ(ReadBytes(Dir.File("3.Pcx")).size(), 9089u);
-  TBitmap8 sprite;
-  ASSERT_EQ(ReadBmp8(ReadBytes(Dir.File("3.bmp")), sprite), "");
-  EXPECT_EQ(sprite.At(10, 20), map.Sprites[3].Pixels[20][10]);
   EXPECT_TRUE(Messages.Messages.empty()) << LastMessage();
-  // A number that names no sprite: said, nothing written.
-  Type(f.SpriteNumberEdit, "9");
-  SendClick(f.SpriteBmpButton);
-  EXPECT_EQ(Messages.Messages.size(), 1u);
-  EXPECT_FALSE(FileExists(Dir.File("9.bmp")));
+
+  // The BMP of a map sprite, and -1 and -2 the sprite editor's TileB and
+  // TileA, each with its own pattern; a number that names none writes nothing.
+  TSpriteGenerator& editor = *Globals.SpriteGenerator;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      editor.TileA.Pixels[y][x] = static_cast<uint8_t>(x + 64 * (y % 4));
+      editor.TileB.Pixels[y][x] = static_cast<uint8_t>(255 - y - 3 * x);
+    }
+  const struct {
+    const char* Number;
+    const TSpriteTile* Tile;  // null: nothing written
+  } rows[] = {{"3", &map.Sprites[3]}, {"-1", &editor.TileB}, {"-2", &editor.TileA}, {"5", nullptr}, {"-3", nullptr}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Number);
+    Messages.Messages.clear();
+    Type(f.SpriteNumberEdit, row.Number);
+    SendClick(f.SpriteBmpButton);
+    const std::string file = Dir.File(std::string(row.Number) + ".bmp");
+    if (!row.Tile) {
+      EXPECT_EQ(Messages.Messages.size(), 1u);
+      EXPECT_FALSE(FileExists(file));
+      continue;
+    }
+    EXPECT_TRUE(Messages.Messages.empty()) << LastMessage();
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.size(), 5174u);
+    TBitmap8 sprite;
+    ASSERT_EQ(ReadBmp8(bytes, sprite), "");
+    ASSERT_EQ(sprite.Width, 64);
+    ASSERT_EQ(sprite.Height, 64);
+    EXPECT_EQ(sprite.Palette, map.Palette);
+    int differing = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) differing += sprite.At(x, y) != row.Tile->Pixels[y][x];
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(SpriteTools, ThePaletteStatisticsFillTheirListWith258Rows) {
