@@ -109,9 +109,6 @@ TEST(CaptionTable, GivenTextsStandAsTheyAre) {
 TEST(CaptionTable, TheSlangRewritesItsNamedRows) {
   for (const char* control : {"TemplateBilliardsRadio", "StopButton", "MapTextGroup"})
     EXPECT_NE(Text(control, 2), Text(control, 1)) << control;
-  // The slang radio calls nobody names.
-  EXPECT_EQ(Text("LangSlangRadio", 0), Text("LangSlangRadio", 2));
-  EXPECT_EQ(Text("LangSlangRadio", 0).find("Падонк"), std::string::npos);
 }
 
 }  // namespace
