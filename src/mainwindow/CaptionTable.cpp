@@ -339,7 +339,7 @@ constexpr TCaptionRow kRows[] = {
     Further("MirrorTopBottomRightRadio", "Top2Bottom then Right", "Сверху вниз потом вправо"),
 
     // ---- fixed texts ----
-    Fixed("LangSlangRadio", "Сленг по приколу"),
+    Fixed("LangSlangRadio", "Для Падонкофф"),
 };
 
 // Copies nest at most this deep (a longer chain is a loop).

@@ -6,12 +6,13 @@
 
 inline constexpr uint64_t kResourceTableOffset = 12768;
 inline constexpr uint64_t kResourceTableBytes = 2 * 112 * 112;  // 25,088
+inline constexpr uint64_t kResourceTableEnd = kResourceTableOffset + kResourceTableBytes;  // 37,856
 
 // The text of the result memo, lines joined by CR LF: "Results", then
-// "Select save file #1" / "#2" for a file that is missing or cannot be read
-// (nothing is compared then), else whether the tables are identical and,
-// above 100 differing entries, that these may be different games. Reads
-// exactly the table of each file, never the whole save; an entry that
-// either file is too short to hold counts as a difference, so a short save
-// is never identical.
+// "Select save file #1" / "#2" for a file that is missing or cannot be read,
+// or, in the message language, that a file (named without its folder) is too
+// short to hold a resource table; nothing is compared then. Else whether the
+// tables are identical and, above 100 differing entries, that these may be
+// different games. Reads exactly the table of each file, never the whole
+// save.
 std::string CompareRTables(const std::string& file1, const std::string& file2);

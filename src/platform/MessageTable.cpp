@@ -300,6 +300,8 @@ constexpr TMessageRow kRows[] = {
     {TMsg::CannotDeleteFile, 1, "Cannot delete %1", "Не удалось удалить %1", nullptr},
     {TMsg::MapHasNoFileName, 0, "the map has no file name", "у карты нет имени файла", nullptr},
     {TMsg::OptimizedNotSaved, 1, "Optimized, but not saved: %1", "Оптимизировано, но не сохранено: %1", nullptr},
+    {TMsg::SaveGameTooShortForTable, 3, "The save game %1 is too short to hold a resource table (%2 bytes, %3 needed).",
+     "Сохранение %1 слишком короткое для таблицы ресурсов (%2 байт, нужно %3).", nullptr},
     {TMsg::ObstacleTooLargeToDraw, 3,
      "An obstacle of %1 x %2 cells is too large to draw (its picture would have more than %3 pixels); it is edited "
      "and saved all the same.",

@@ -204,6 +204,7 @@ enum class TMsg : uint16_t {
   CannotDeleteFile,
   MapHasNoFileName,
   OptimizedNotSaved,
+  SaveGameTooShortForTable,
   ObstacleTooLargeToDraw,
   MapNoFileNameToUpdate,
   PictureNotRead,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,21 +55,43 @@ void WritePicture(const TMapGenerator& gen, const std::string& name) {
   EXPECT_EQ(SavePNG8(std::string(dir) + "/" + name + ".png", pic), "");
 }
 
+// Runs action once, when a caption starting with stage shows.
+class TActAt : public IProgress {
+ public:
+  TActAt(std::string stage, std::function<void()> action) : stage_(std::move(stage)), action_(std::move(action)) {}
+  void SetCaption(const std::string& text) override {
+    if (action_ && text.rfind(stage_, 0) == 0) std::exchange(action_, nullptr)();
+  }
+
+ private:
+  std::string stage_;
+  std::function<void()> action_;
+};
+
 }  // namespace
 
 TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
   auto coll = StarterCollectionFixture();
   TBoxText text;
+  int obstacleCells = 0;
   for (uint8_t kind = 0; kind < kTemplateKindCount; ++kind) {
     auto gen = MakeRunGenerator(kind, 36, 100 + kind);
     gen->Options.ObstaclesOn = gen->Options.ObstacleRing = gen->Options.ObstaclesOnLand = 1;
     gen->Options.ObstacleAmount = 20;
     gen->Options.AddText = 1;
     gen->Options.MapText = "kind " + std::to_string(kind);
-    TFlagProgress progress;
+    // The cells whose stage-2 key is all land: the only ones an obstacle may take.
+    std::vector<bool> plainInland;
+    TActAt progress("Stage (3/4)", [&] {
+      for (uint16_t i : gen->TileGrid) {
+        const uint8_t* codes = gen->Items[i].Key.Codes;
+        plainInland.push_back(std::all_of(codes, codes + 256, [](uint8_t c) { return c == 0; }));
+      }
+    });
     TTempDir dir;
     TCompileEnvironment env{coll.get(), dir.Path(), &progress, &text, nullptr};
     ASSERT_EQ(CompileMap(*gen, env, true, false).Status, TRunStatus::Completed) << int(kind);
+    ASSERT_EQ(plainInland.size(), 36u * 36u) << int(kind);
     EXPECT_EQ(gen->SketchScale, 1) << "the preview is back at scale 1";
     ASSERT_EQ(gen->TileGrid.size(), 36u * 36u);
     ASSERT_EQ(gen->MinimapGrid.size(), 36u * 36u);
@@ -79,18 +102,18 @@ TEST(CompileRun, EveryTemplateKindGivesAFullMap) {
       EXPECT_LE(item.Kind, kPassBlocked);
     }
     // Obstacle tiles only stand where stage 2 saw plain inland.
-    for (size_t c = 0; c < gen->TileGrid.size(); ++c) {
-      const genmapitem& item = gen->Items[gen->TileGrid[c]];
-      if (item.SourceTile >= 0) {
-        EXPECT_EQ(item.Key.Codes[0], kTileItemCode);
+    for (size_t c = 0; c < gen->TileGrid.size(); ++c)
+      if (gen->Items[gen->TileGrid[c]].SourceTile >= 0) {
+        ++obstacleCells;
+        EXPECT_TRUE(plainInland[c]) << int(kind) << " cell " << c;
       }
-    }
     // The text strip: the last cell of the bottom row shows the outline colours.
     const genmapitem& last = gen->Items[gen->TileGrid.back()];
     std::set<uint8_t> colours(&last.Tile.Pixels[0][0], &last.Tile.Pixels[0][0] + 4096);
     EXPECT_TRUE(colours.count(100) && colours.count(160)) << int(kind);
     WritePicture(*gen, "compile_kind" + std::to_string(kind));
   }
+  EXPECT_GT(obstacleCells, 100);  // obstacles were placed
 }
 
 TEST(CompileRun, NoTilesetWritesNothingAndSays) {
@@ -183,18 +206,6 @@ TEST(CompileRun, StopInEveryStageLeavesNoMap) {
 }
 
 namespace {
-// Runs action once, when a caption starting with stage shows.
-class TActAt : public IProgress {
- public:
-  TActAt(std::string stage, std::function<void()> action) : stage_(std::move(stage)), action_(std::move(action)) {}
-  void SetCaption(const std::string& text) override {
-    if (action_ && text.rfind(stage_, 0) == 0) std::exchange(action_, nullptr)();
-  }
-
- private:
-  std::string stage_;
-  std::function<void()> action_;
-};
 
 // A save game of an island in water with scattered cells of value 7 (obstacles).
 uint8_t IslandSaveByte(int x, int y) {

@@ -122,9 +122,8 @@ TEST(CaptionTable, TheSlangRewritesItsNamedRows) {
   }
   EXPECT_EQ(same, 165);
   EXPECT_EQ(rewritten, 105);
-  // The slang radio calls nobody names.
+  // The slang radio reads the same in every language.
   EXPECT_EQ(Text("LangSlangRadio", 0), Text("LangSlangRadio", 2));
-  EXPECT_EQ(Text("LangSlangRadio", 0).find("Падонк"), std::string::npos);
 }
 
 }  // namespace

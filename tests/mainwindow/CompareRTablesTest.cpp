@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mainwindow/CompareRTables.h"
+#include "platform/Messages.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(CompareRTables, FirstBytesOfTheEntriesDecide) {
   }
 }
 
-TEST(CompareRTables, MissingAndShortSavesAreNeverIdentical) {
+TEST(CompareRTables, MissingAndShortSavesAreNamedAndNothingIsCompared) {
   TTempDir dir;
   WriteBytes(dir.File("a.hot"), Save(5));
   std::filesystem::create_directory(dir.File("folder.hot"));
@@ -52,16 +53,23 @@ TEST(CompareRTables, MissingAndShortSavesAreNeverIdentical) {
   EXPECT_EQ(CompareRTables(dir.File("gone.hot"), dir.File("folder.hot")),
             "Results\r\nSelect save file #1\r\nSelect save file #2");
 
-  // Cut one entry short: that entry counts as different.
-  WriteBytes(dir.File("cut.hot"), Save(5, kResourceTableOffset + kResourceTableBytes - 2));
-  EXPECT_EQ(CompareRTables(dir.File("a.hot"), dir.File("cut.hot")),
-            "Results\r\nWarning! Resource tables is NOT identical");
-  EXPECT_EQ(CompareRTables(dir.File("cut.hot"), dir.File("cut.hot")),
-            "Results\r\nWarning! Resource tables is NOT identical");
-  // Ending before the table: every entry is missing.
+  // A save that ends before the end of the table, at byte 37,856, holds none.
+  const TLanguage language = MessageLanguage();
+  SetMessageLanguage(TLanguage::English);
+  WriteBytes(dir.File("cut.hot"), Save(5, kResourceTableEnd - 1));
   WriteBytes(dir.File("tiny.hot"), Save(5, 40));
-  EXPECT_EQ(CompareRTables(dir.File("tiny.hot"), dir.File("tiny.hot")),
-            "Results\r\nWarning! Resource tables is NOT identical\r\nThis may be different games, not a cheat");
+  WriteBytes(dir.File("exact.hot"), Save(5, kResourceTableEnd));
+  const std::string cut = "\r\nThe save game cut.hot is too short to hold a resource table (37855 bytes, 37856 needed).";
+  const std::string tiny = "\r\nThe save game tiny.hot is too short to hold a resource table (40 bytes, 37856 needed).";
+  EXPECT_EQ(CompareRTables(dir.File("a.hot"), dir.File("cut.hot")), "Results" + cut);
+  EXPECT_EQ(CompareRTables(dir.File("cut.hot"), dir.File("cut.hot")), "Results" + cut);
+  EXPECT_EQ(CompareRTables(dir.File("tiny.hot"), dir.File("cut.hot")), "Results" + tiny + cut);
+  EXPECT_EQ(CompareRTables(dir.File("exact.hot"), dir.File("a.hot")), "Results\r\nResource tables is identical");
+  // The message follows the window's language.
+  SetMessageLanguage(TLanguage::Russian);
+  EXPECT_EQ(CompareRTables(dir.File("a.hot"), dir.File("tiny.hot")),
+            "Results\r\nСохранение tiny.hot слишком короткое для таблицы ресурсов (40 байт, нужно 37856).");
+  SetMessageLanguage(language);
 }
 
 }  // namespace

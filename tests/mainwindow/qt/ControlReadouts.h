@@ -22,6 +22,10 @@
 // Start state of a control in the layout tables.
 enum : uint8_t { kTicked = 1, kDisabled = 2, kHidden = 4 };
 
+// In the layout tables: a text whose wording in that language is the
+// program's own choice, not compared.
+inline constexpr char kOurs[] = "";
+
 // The kind of a control as the layout tables name it.
 inline std::string KindOf(QObject* o) {
   if (auto* b = qobject_cast<QScrollBar*>(o)) return b->orientation() == Qt::Vertical ? "vbar" : "bar";

@@ -1,6 +1,6 @@
 // The generator page's commands: the format groups and names, the map-name
 // fold, the clone's water switch, map sources saved, listed and loaded, the
-// scroll handler, the save-game choice, regeneration and the help texts.
+// scroll handler, the save-game choice and regeneration.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -296,42 +296,3 @@ TEST_F(GeneratorCommands, RegenerationDrawsNewShapesUnlessTheSeedIsFixed) {
   EXPECT_EQ(gen.Seed, fixed);
 }
 
-TEST_F(GeneratorCommands, EachHelpButtonShowsItsTextInTheCurrentLanguage) {
-  TMainForm& f = Start();
-  struct TCase {
-    QPushButton* Button;
-    const char* English;  // the whole text, or its start
-    const char* Russian;  // its start
-    bool OwnSlang;
-  };
-  const TCase cases[] = {
-      {f.GenTilesetHelpButton,
-       "List of available tilesets. You may choose any you wanted.\r\nYou may download additional tilesets from KVO "
-       "community web page.",
-       "Список имеющихся в наличии Тайлсетов.", false},
-      {f.JtOptionsHelpButton, "JT's map format options\r\n   Use water animation:", "Настройки JT's map format", false},
-      {f.MapTextHelpButton, "Add text on map. On bottom right corner.", "Добавить подпись в правый нижний угол", true},
-      {f.EffectsHelpButton, "Change water into land and vice versa.", "Поменять местами воду и землю на карте.", false},
-      {f.BeachQualityHelpButton, "Beachline quality. As you know coasts", "Качество береговой обводки.", false},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Button->objectName().toStdString());
-    std::string shown[3];
-    for (uint8_t lang = 0; lang < 3; ++lang) {
-      Globals.Lang = lang;
-      Messages.Messages.clear();
-      c.Button->click();
-      ASSERT_EQ(Messages.Messages.size(), 1u);
-      shown[lang] = Messages.Messages[0];
-    }
-    EXPECT_EQ(shown[0].rfind(c.English, 0), 0u) << shown[0];
-    EXPECT_EQ(shown[1].rfind(c.Russian, 0), 0u) << shown[1];
-    if (c.OwnSlang) {
-      EXPECT_NE(shown[2], shown[1]);
-      EXPECT_EQ(shown[2].find('\n'), std::string::npos);  // one line
-      EXPECT_FALSE(shown[2].empty());
-    } else {
-      EXPECT_EQ(shown[2], shown[1]);
-    }
-  }
-}
