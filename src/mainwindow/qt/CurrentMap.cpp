@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "mainwindow/qt/MapGeneratorMainCommands.h"
+#include "platform/Messages.h"
 
 bool CurMapLoaded() { return Globals.CurMap && Globals.CurMap->Loaded; }
 
@@ -24,8 +25,10 @@ std::string ReplaceCurMapFromCurWRX(TMainForm& form) {
   TWRXMap* root = Globals.CurWRX.get();
   std::string why;
   PKvoMap map;
-  if (root && !root->Children.empty() && root->Children.front())
+  if (root && !root->Children.empty() && root->Children.front()) {
     map = BuildKvoMap(*root->Children.front(), false, &why);
+    if (!map && why.empty()) why = Msg(TMsg::NoGameMapOf, {root->FileName});
+  }
   if (map && map->FileName.empty()) map->FileName = root->FileName;
   ReplaceCurMap(form, map ? std::move(map) : NewKvoMap(), 2, root ? root->FileName : "");
   return why;

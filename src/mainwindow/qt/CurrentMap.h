@@ -26,7 +26,8 @@ void ReplaceCurMap(TMainForm& form, PKvoMap map, uint8_t source, const std::stri
 // CurMap := the game map of the first map of CurWRX (source 2), named after
 // the WRX file so that previews, optimisation and the move find their file;
 // an empty map that is not loaded when CurWRX has no map or its map cannot
-// be a game map. Returns why it cannot be one ("" when there is simply none).
+// be a game map. Returns why it cannot be one ("" when there is simply none;
+// a map without cells or palette, as a cut file leaves it, is named).
 // The converter's names follow the WRX file either way.
 std::string ReplaceCurMapFromCurWRX(TMainForm& form);
 

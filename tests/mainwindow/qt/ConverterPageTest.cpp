@@ -16,6 +16,7 @@
 #include "mapmodel/QWRXMapLists.h"
 #include "mapmodel/WrxFixtures.h"
 #include "platform/FileUtils.h"
+#include "platform/Messages.h"
 #include "support/PhotoPictures.h"
 
 namespace {
@@ -95,6 +96,22 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
     b.resize(cutAt);
     WriteBytes(Dir.File("cut.wrx"), b);
   }
+  size_t paletteCutAt = 0, paletteAt = 0;  // nopalette.wrx ends inside its palette block
+  {
+    PWRXMap t = MakeTree(20, 20, 6);
+    SaveTree(Dir, *t, "nopalette.wrx");
+    std::vector<uint8_t> b = ReadBytes(Dir.File("nopalette.wrx"));
+    ASSERT_EQ(b[3], 0);  // blocks from byte 5, no game-map image first
+    for (size_t at = 5; at + kWrxBlockHeaderBytes <= b.size() && !paletteAt;) {
+      const uint32_t length = b[at + 1] | b[at + 2] << 8 | b[at + 3] << 16 | uint32_t(b[at + 4]) << 24;
+      if (b[at] == kWrxPaletteQuad || b[at] == kWrxPaletteRGB) paletteAt = at;
+      at += kWrxBlockHeaderBytes + length;
+    }
+    ASSERT_NE(paletteAt, 0u);
+    paletteCutAt = paletteAt + kWrxBlockHeaderBytes + 10;
+    b.resize(paletteCutAt);
+    WriteBytes(Dir.File("nopalette.wrx"), b);
+  }
   {
     PWRXMap t = MakeTree(10, 10, 3);
     (*GetMapData(*t->Children.front()).Cells)[2][3] = 70000;  // no game map counts so far
@@ -106,11 +123,11 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
   TMainForm& f = OpenShown();
   ShowPage(f.ConverterPage);
   EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"broken.wrx", "cut.wrl", "cut.wrx", "empty.wrl", "huge.wrx",
-                                                     "img*.wrx", "SAVED.WRL", "sized map.wrl", "two maps\\x.wrx",
+                                                     "img*.wrx", "nopalette.wrx", "SAVED.WRL", "sized map.wrl", "two maps\\x.wrx",
                                                      "карта.wrx"}));
   EXPECT_EQ(f.MapDirPathPanel->Text().toStdString(), Globals.MapListDir);
 
-  enum TOutcome { Game, Wrx, CutWrx, Refused, NoGameMap };
+  enum TOutcome { Game, Wrx, CutWrx, Refused, NoGameMap, CutNoGameMap };
   const struct {
     const char* Name;
     TOutcome Outcome;
@@ -128,6 +145,7 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
       {"two maps\\x.wrx", Wrx, -1, true, true, {"first", "Map #1"}},
       {"huge.wrx", NoGameMap, 0, false, false, {"Map #0"}},
       {"cut.wrx", CutWrx, -1, false, true, {"half"}},
+      {"nopalette.wrx", CutNoGameMap, 0, false, false, {"Map #0"}},
       {"SAVED.WRL", Game, 5, false, false, {}},
   };
   std::string shown;  // the file of the map in memory, which names the caption and the outputs
@@ -171,6 +189,13 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
         EXPECT_EQ(Globals.CurMap->SpriteCount, SpritesOfWrx(Dir, c.Name));
         EXPECT_EQ(Globals.CurMap->FileName, c.Name);  // previews and the move find the file
         EXPECT_TRUE(f.ConvWrxCustomCheck->isEnabled());
+        break;
+      case CutNoGameMap:  // the cut took the palette: one box, the cut and that no game map comes of it
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_EQ(Messages.Messages[0], WrxEndsInsideBlock(c.Name, paletteCutAt, paletteAt) + "\n" +
+                                            Msg(TMsg::NoGameMapOf, {c.Name}));
+        EXPECT_FALSE(Globals.CurMap->Loaded);
+        EXPECT_EQ(Globals.CurWRX->FileName, c.Name);
         break;
       case NoGameMap:
         ASSERT_EQ(Messages.Messages.size(), 1u);  // BuildKvoMap's reason
