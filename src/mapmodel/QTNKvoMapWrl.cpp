@@ -189,9 +189,11 @@ std::string ChooseLayout(TWrlSource& src, TWrlLayout& out) {
       return Msg(TMsg::WrlEndsInsideImageNeeds, {Num(w), Num(h), Num(size), Num(sized.Layout.ImageSize())});
     return Msg(TMsg::WrlEndsInsideImage, {Num(w), Num(h), Num(size)});
   }
-  const TCandidate* best = nullptr;  // the one that leaves the fewest bytes after its image
-  for (const TCandidate* c : order)
-    if (!blocks && c->Fits && (!best || c->Layout.ImageSize() > best->Layout.ImageSize())) best = c;
+  // A WRL: the one that leaves the fewest bytes after its image.
+  const TCandidate* best = nullptr;
+  if (!blocks)
+    for (const TCandidate* c : order)
+      if (c->Fits && (!best || c->Layout.ImageSize() > best->Layout.ImageSize())) best = c;
   if (best) {
     out = best->Layout;
     return "";

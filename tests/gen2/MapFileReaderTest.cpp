@@ -78,11 +78,6 @@ void ExpectMapOf(const TWrxMapFile& map, const TMapGen2& gen, const TTileset& ts
   EXPECT_EQ(map.Palette, ts.Palette);
 }
 
-// Where the block after the one at pos starts.
-size_t NextBlock(const std::vector<uint8_t>& file, size_t pos) {
-  return pos + kWrxBlockHeaderBytes + GetU32(&file[pos + 1]);
-}
-
 // A dorwick map with both of its files.
 struct TDorwickFiles {
   TMapGen2 Gen;
@@ -465,8 +460,7 @@ TEST(MapFileReader, ACutDorwickWrlIsRefusedByBothPrograms) {
 TEST(MapFileReader, EveryPrefixOfAWrxShowsTheBlocksBeforeItsCutOrIsRefused) {
   TDorwickFiles files(6, 4, 2);
   const std::vector<uint8_t>& wrx = files.Wrx;
-  std::vector<size_t> starts;
-  for (size_t pos = 5; pos < wrx.size(); pos = NextBlock(wrx, pos)) starts.push_back(pos);
+  const std::vector<size_t> starts = wrxfix::WrxBlockStarts(wrx, 5);
   ASSERT_EQ(starts.size(), 6u);  // minimap, cells, tiles, pass types, palette, end
   enum { kMinimap, kCells, kTiles, kPass, kPalette };
   TRecordedMessages notes;
@@ -493,7 +487,9 @@ TEST(MapFileReader, EveryPrefixOfAWrxShowsTheBlocksBeforeItsCutOrIsRefused) {
     EXPECT_EQ(map.Minimap != nullptr, has(kMinimap));
     EXPECT_EQ(map.Width, has(kCells) ? 6 : 0);
     ASSERT_EQ(map.Tiles.size(), has(kTiles) ? 2u : 0u);
-    if (has(kTiles)) EXPECT_EQ(map.Tiles[1]->Pass, has(kPass) ? files.Gen.Items[1].PassType : 0);
+    if (has(kTiles)) {
+      EXPECT_EQ(map.Tiles[1]->Pass, has(kPass) ? files.Gen.Items[1].PassType : 0);
+    }
     EXPECT_EQ(map.Palette, has(kPalette) ? files.Ts.Palette : TPalette{});
   }
   TTempDir dir;
@@ -535,12 +531,12 @@ TEST(MapFileReader, ACutWrxSavedAgainByKelvaneReadsBackInBothPrograms) {
       // description, minimap, cells, attachment, comment, end
       {"kelvane's", kelvanes, WrlImageSize(tree->GameMap->SpriteCount), 6, true},
       // tiles, pass types, palette, end
-      {"dorwick's", files.Wrx, NextBlock(files.Wrx, NextBlock(files.Wrx, 5)), 4, false},
+      {"dorwick's", files.Wrx, wrxfix::NextWrxBlock(files.Wrx, wrxfix::NextWrxBlock(files.Wrx, 5)), 4, false},
   };
   for (const auto& row : rows) {
     size_t cuts = 0;
-    for (size_t pos = row.FirstCut; pos < row.Bytes.size(); pos = NextBlock(row.Bytes, pos), ++cuts) {
-      const size_t cut = (pos + NextBlock(row.Bytes, pos)) / 2;
+    for (size_t pos = row.FirstCut; pos < row.Bytes.size(); pos = wrxfix::NextWrxBlock(row.Bytes, pos), ++cuts) {
+      const size_t cut = (pos + wrxfix::NextWrxBlock(row.Bytes, pos)) / 2;
       SCOPED_TRACE(std::string(row.Name) + " cut at " + std::to_string(cut));
       const std::span<const uint8_t> bytes(row.Bytes.data(), cut);
       TRecordedMessages notes;

@@ -379,9 +379,7 @@ TEST_F(WrxFile, EveryPrefixOpensWithTheBlocksBeforeItsCutOrIsRefused) {
     ASSERT_EQ(MakeWRXImage(*root, file, &messages), "");
     ASSERT_EQ(GetU16(&file[5]), std::max<uint16_t>(row.Width, kMapSize));  // the image's stored width
     const size_t image = WrlImageSize(root->GameMap->SpriteCount);
-    std::vector<size_t> starts;  // of the blocks after the image
-    for (size_t pos = image; pos < file.size(); pos += kWrxBlockHeaderBytes + GetU32(&file[pos + 1]))
-      starts.push_back(pos);
+    const std::vector<size_t> starts = WrxBlockStarts(file, image);  // of the blocks after the image
     ASSERT_EQ(starts.size(), row.Blocks);
     ASSERT_EQ(file[starts.back()], kWrxEnd);
 

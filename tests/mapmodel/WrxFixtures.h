@@ -4,6 +4,8 @@
 #include <random>
 
 #include "mapmodel/QWRXMap.h"
+#include "mapmodel/QWRXMapBlocks.h"
+#include "platform/Streams.h"
 #include "support/TestSupport.h"
 
 namespace wrxfix {
@@ -103,6 +105,18 @@ inline PTilesetCollection PlainTilesets() {
   coll->High = 0;
   coll->Current = ts.get();
   return coll;
+}
+
+// Where the block after the one at pos of a WRX file starts.
+inline size_t NextWrxBlock(const std::vector<uint8_t>& file, size_t pos) {
+  return pos + kWrxBlockHeaderBytes + GetU32(&file[pos + 1]);
+}
+
+// The starts of the blocks of a whole WRX file from byte from on.
+inline std::vector<size_t> WrxBlockStarts(const std::vector<uint8_t>& file, size_t from) {
+  std::vector<size_t> starts;
+  for (size_t pos = from; pos < file.size(); pos = NextWrxBlock(file, pos)) starts.push_back(pos);
+  return starts;
 }
 
 inline bool AllPixels(const uint8_t* p, uint8_t v) {

@@ -102,11 +102,8 @@ TEST_F(ConverterPage, EveryFileOfTheFolderOpensAsItsKindOrSaysWhatIsWrongAndTheM
     SaveTree(Dir, *t, "nopalette.wrx");
     std::vector<uint8_t> b = ReadBytes(Dir.File("nopalette.wrx"));
     ASSERT_EQ(b[3], 0);  // blocks from byte 5, no game-map image first
-    for (size_t at = 5; at + kWrxBlockHeaderBytes <= b.size() && !paletteAt;) {
-      const uint32_t length = b[at + 1] | b[at + 2] << 8 | b[at + 3] << 16 | uint32_t(b[at + 4]) << 24;
-      if (b[at] == kWrxPaletteQuad || b[at] == kWrxPaletteRGB) paletteAt = at;
-      at += kWrxBlockHeaderBytes + length;
-    }
+    for (size_t at : wrxfix::WrxBlockStarts(b, 5))
+      if (!paletteAt && (b[at] == kWrxPaletteQuad || b[at] == kWrxPaletteRGB)) paletteAt = at;
     ASSERT_NE(paletteAt, 0u);
     paletteCutAt = paletteAt + kWrxBlockHeaderBytes + 10;
     b.resize(paletteCutAt);
